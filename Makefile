@@ -1,0 +1,51 @@
+# The two commands of the README:
+#   make run    set up, build the release program and start it
+#   make check  set up, build with tests, start the test stack and run the whole suite
+# and: make bench (benchmarks), make package (Debian package).
+
+JOBS    ?= $(shell nproc)
+CMAKE    = cmake -G Ninja -S .
+CTEST    = ctest --output-on-failure --timeout 300 -j $(JOBS)
+
+.PHONY: setup run release check check-main check-sanitize bench package clean
+
+setup:
+	@scripts/setup
+
+release: setup
+	$(CMAKE) -B build/release -DCMAKE_BUILD_TYPE=Release -DJT6_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+
+run: release
+	build/release/velkor-jt6
+
+check: setup
+	$(MAKE) --no-print-directory check-main
+	$(MAKE) --no-print-directory check-sanitize
+
+check-main:
+	$(CMAKE) -B build/check -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build/check -j $(JOBS)
+	scripts/test-stack $(CTEST) --test-dir build/check
+
+# The tests labelled "sanitize" again, in an ASan+UBSan build and in a TSan build.
+check-sanitize:
+	$(CMAKE) -B build/asan -DCMAKE_BUILD_TYPE=Debug -DJT6_SANITIZE=address
+	cmake --build build/asan -j $(JOBS) --target sanitize_tests
+	scripts/test-stack $(CTEST) --test-dir build/asan -L sanitize
+	$(CMAKE) -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DJT6_SANITIZE=thread
+	cmake --build build/tsan -j $(JOBS) --target sanitize_tests
+	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" \
+	  scripts/test-stack $(CTEST) --test-dir build/tsan -L sanitize
+
+bench: setup
+	$(CMAKE) -B build/bench -DCMAKE_BUILD_TYPE=Release -DJT6_TESTS=OFF -DJT6_BENCH=ON
+	cmake --build build/bench -j $(JOBS)
+	scripts/test-stack scripts/run-benches build/bench
+
+package: setup
+	$(CMAKE) -B build/package -DCMAKE_BUILD_TYPE=Release -DJT6_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build build/package -j $(JOBS) --target package
+
+clean:
+	rm -rf build

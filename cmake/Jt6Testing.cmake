@@ -1,0 +1,45 @@
+include(GoogleTest)
+
+# jt6_add_test(<name> SOURCES <file>... [LIBS <target>...] [STACK] [SANITIZE] [SERIAL])
+#
+# A GoogleTest executable whose cases become ctest tests.
+#   STACK     the tests need the test stack's X display, session bus or sound
+#             server (scripts/test-stack); without it they run with the Qt
+#             offscreen platform and no DISPLAY.
+#   SANITIZE  the tests also run in the ASan+UBSan and TSan builds (make check).
+#   SERIAL    the tests run alone (for tests that drive the shared X server's
+#             focus or pointer).
+set_property(GLOBAL PROPERTY JT6_SANITIZE_TESTS "")
+function(jt6_add_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 T "STACK;SANITIZE;SERIAL" "" "SOURCES;LIBS")
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main Threads::Threads)
+  set(labels unit)
+  set(env "")
+  if(T_STACK)
+    set(labels stack)
+  else()
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  if(T_SANITIZE)
+    list(APPEND labels sanitize)
+    set_property(GLOBAL APPEND PROPERTY JT6_SANITIZE_TESTS ${name})
+  endif()
+  set(props LABELS "${labels}" TIMEOUT 300)
+  if(env)
+    list(APPEND props ENVIRONMENT "${env}")
+  endif()
+  if(T_SERIAL)
+    list(APPEND props RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}." PROPERTIES ${props})
+endfunction()
+
+# Builds every test that the sanitizer runs of make check execute.
+function(jt6_add_sanitize_target)
+  get_property(tests GLOBAL PROPERTY JT6_SANITIZE_TESTS)
+  add_custom_target(sanitize_tests)
+  if(tests)
+    add_dependencies(sanitize_tests ${tests})
+  endif()
+endfunction()

@@ -1,0 +1,93 @@
+#include "tests/support/SinkRecorder.h"
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace jt6test {
+
+SinkRecorder::SinkRecorder(std::string sink) : sink_(std::move(sink)) {}
+
+SinkRecorder::~SinkRecorder()
+{
+    if (running_)
+        stop();
+}
+
+std::string SinkRecorder::defaultSink()
+{
+    const char* sink = std::getenv("JT6_TEST_SINK");
+    return sink ? sink : "jt6_null";
+}
+
+bool SinkRecorder::start()
+{
+    pa_sample_spec spec{};
+    spec.format = PA_SAMPLE_S16LE;
+    spec.rate = 48000;
+    spec.channels = 1;
+    pa_buffer_attr attr{};
+    attr.maxlength = static_cast<uint32_t>(-1);
+    attr.fragsize = 960 * sizeof(int16_t); // 20 ms, so stop() loses little
+    const std::string source = sink_ + ".monitor";
+    int error = 0;
+    stream_ = pa_simple_new(nullptr, "jt6-tests", PA_STREAM_RECORD, source.c_str(), "recorder",
+                            &spec, nullptr, &attr, &error);
+    if (!stream_)
+        return false;
+    samples_.clear();
+    running_ = true;
+    thread_ = std::thread([this] { run(); });
+    return true;
+}
+
+void SinkRecorder::run()
+{
+    int16_t block[480];
+    int error = 0;
+    while (running_) {
+        if (pa_simple_read(stream_, block, sizeof block, &error) < 0)
+            break;
+        samples_.insert(samples_.end(), block, block + 480);
+    }
+}
+
+std::vector<int16_t> SinkRecorder::stop()
+{
+    running_ = false;
+    if (thread_.joinable())
+        thread_.join();
+    if (stream_) {
+        pa_simple_free(stream_);
+        stream_ = nullptr;
+    }
+    return std::move(samples_);
+}
+
+double rms(const std::vector<int16_t>& samples, std::size_t from, std::size_t count)
+{
+    if (from >= samples.size())
+        return 0.0;
+    const std::size_t end = count > samples.size() - from ? samples.size() : from + count;
+    if (end == from)
+        return 0.0;
+    double sum = 0.0;
+    for (std::size_t i = from; i < end; ++i) {
+        const double v = samples[i] / 32768.0;
+        sum += v * v;
+    }
+    return std::sqrt(sum / static_cast<double>(end - from));
+}
+
+std::size_t firstAbove(const std::vector<int16_t>& samples, double threshold)
+{
+    const auto limit = static_cast<int>(threshold * 32768.0);
+    const auto it = std::find_if(samples.begin(), samples.end(),
+                                 [limit](int16_t s) { return std::abs(static_cast<int>(s)) > limit; });
+    return static_cast<std::size_t>(it - samples.begin());
+}
+
+} // namespace jt6test

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct pa_simple;
+
+namespace jt6test {
+
+// Records what a PulseAudio sink plays, from its monitor source, as mono
+// 16-bit samples at 48 kHz, on a thread of its own from start() to stop().
+// The sink defaults to the test stack's null sink (JT6_TEST_SINK).
+class SinkRecorder {
+public:
+    explicit SinkRecorder(std::string sink = defaultSink());
+    ~SinkRecorder();
+    SinkRecorder(const SinkRecorder&) = delete;
+    SinkRecorder& operator=(const SinkRecorder&) = delete;
+
+    // Connects to the server and starts recording; false when the server or
+    // the sink's monitor cannot be reached.
+    bool start();
+    // Stops recording and returns every sample recorded since start().
+    std::vector<int16_t> stop();
+
+    static std::string defaultSink();
+
+private:
+    void run();
+
+    std::string sink_;
+    pa_simple* stream_ = nullptr;
+    std::atomic<bool> running_{false};
+    std::thread thread_;
+    std::vector<int16_t> samples_;
+};
+
+// Root mean square of a run of samples, in full-scale units (0..1).
+double rms(const std::vector<int16_t>& samples, std::size_t from = 0, std::size_t count = SIZE_MAX);
+
+// Index of the first sample whose magnitude exceeds threshold (full scale 1.0),
+// or samples.size() when there is none.
+std::size_t firstAbove(const std::vector<int16_t>& samples, double threshold);
+
+} // namespace jt6test
