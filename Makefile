@@ -32,11 +32,11 @@ check-main:
 check-sanitize:
 	$(CMAKE) -B build/asan -DCMAKE_BUILD_TYPE=Debug -DJT6_SANITIZE=address
 	cmake --build build/asan -j $(JOBS) --target sanitize_tests
-	scripts/test-stack $(CTEST) --test-dir build/asan -L sanitize
+	scripts/test-stack $(CTEST) --test-dir build/asan
 	$(CMAKE) -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DJT6_SANITIZE=thread
 	cmake --build build/tsan -j $(JOBS) --target sanitize_tests
 	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" \
-	  scripts/test-stack $(CTEST) --test-dir build/tsan -L sanitize
+	  scripts/test-stack $(CTEST) --test-dir build/tsan
 
 bench: setup
 	$(CMAKE) -B build/bench -DCMAKE_BUILD_TYPE=Release -DJT6_TESTS=OFF -DJT6_BENCH=ON
