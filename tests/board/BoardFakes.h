@@ -20,9 +20,11 @@ public:
         std::vector<std::pair<int, int>> volumes;
         const void* openData = nullptr; // clip that is open, or nullptr
         int released = 0;
+        uint32_t lengthMs = 1000;       // length every clip reports
+        bool startWorks = true;         // whether StartPlayback succeeds
     };
 
-    FakePlayer(Log& log, uint32_t lengthMs, bool startWorks) : log_(log), lengthMs_(lengthMs), startWorks_(startWorks) {}
+    explicit FakePlayer(Log& log) : log_(log) {}
 
     int SetOutputVolume(int left, int right) override
     {
@@ -39,13 +41,13 @@ public:
     int GetClipInfo(libQVAudio::ClipInfo& info) override
     {
         log_.calls.push_back("info");
-        info.lengthMs = lengthMs_;
+        info.lengthMs = log_.lengthMs;
         return 1;
     }
     int StartPlayback() override
     {
         log_.calls.push_back("start");
-        return startWorks_ ? 1 : 0;
+        return log_.startWorks ? 1 : 0;
     }
     int StopPlayback() override
     {
@@ -68,19 +70,14 @@ public:
 
 private:
     Log& log_;
-    uint32_t lengthMs_;
-    bool startWorks_;
 };
 
 // Makes FakePlayers; `available` false makes none, as when no audio output can
 // be opened.
 struct FakePlayerFactory {
     FakePlayer::Log log;
-    uint32_t lengthMs = 1000;
-    bool startWorks = true;
     bool available = true;
     int made = 0;
-    FakePlayer* last = nullptr;
 
     AudioPlayerFactory factory()
     {
@@ -88,8 +85,7 @@ struct FakePlayerFactory {
             ++made;
             if (!available)
                 return BoardPlayer(nullptr, nullptr);
-            last = new FakePlayer(log, lengthMs, startWorks);
-            return BoardPlayer(last, &FakePlayer::Release);
+            return BoardPlayer(new FakePlayer(log), &FakePlayer::Release);
         };
     }
 };
