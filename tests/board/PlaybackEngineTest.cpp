@@ -88,7 +88,6 @@ TEST(PlaybackEngine, ASoundReachesTheSinkAtTheStoredVolume)
         ++clipOnset;
     const std::size_t recOnset = jt6test::firstAbove(rec, threshold * 0.8);
     ASSERT_LT(recOnset, rec.size()) << "nothing reached the sink";
-    ASSERT_GE(recOnset + clipOnset, clipOnset);
 
     const std::size_t span = std::min<std::size_t>(expected.size() - clipOnset, 48000);
     ASSERT_GT(rec.size(), recOnset + span + 240);
