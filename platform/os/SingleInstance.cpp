@@ -23,7 +23,7 @@ constexpr std::size_t showRequestLength = sizeof showRequest - 1;
 constexpr int requestTimeoutMs = 250;
 // A second start may race an owner that holds the lock but has not bound its
 // socket yet: it retries for up to attempts x interval.
-constexpr int connectAttempts = 50;
+constexpr int connectAttempts = 25;
 constexpr long connectIntervalNs = 20'000'000;
 
 bool MakeAddress(const std::string& path, sockaddr_un& address)
