@@ -141,7 +141,8 @@ TEST_P(CrashDump, LeavesAPrivateCoreFileThatGdbOpensAtTheCrashingFunction)
 INSTANTIATE_TEST_SUITE_P(Crashes, CrashDump,
                          testing::Values(CrashCase{"segv", SIGSEGV, "CrashProbeDereferenceNull"},
                                          CrashCase{"abort", SIGABRT, "CrashProbeAbort"},
-                                         CrashCase{"overflow", SIGSEGV, "CrashProbeRecurse"}),
+                                         CrashCase{"overflow", SIGSEGV, "CrashProbeRecurse"},
+                                         CrashCase{"thread", SIGSEGV, "CrashProbeWorker"}),
                          [](const auto& info) { return std::string(info.param.mode); });
 
 // With no data folder the dump goes next to the executable, and a dump of the
@@ -178,4 +179,21 @@ TEST(CrashDumpFallback, WritesIntoTheProgramFolderAndReplacesAFileOfTheSameSecon
         EXPECT_NE(Backtrace(probe, dump).find("CrashProbeDereferenceNull"), std::string::npos);
     }
     EXPECT_EQ(replaced, 1);
+}
+
+// A symbolic link planted at the dump's name is not followed: the file it
+// points to stays as it was, and the process still dies of its signal.
+TEST(CrashDumpSafety, DoesNotFollowASymbolicLinkAtTheDumpName)
+{
+    TempFolder temp;
+    const fs::path victim = temp.path / "victim";
+    std::ofstream(victim) << "precious";
+    const std::time_t now = std::time(nullptr);
+    for (const std::string& name : NamesBetween(now, now + 30, temp.path))
+        fs::create_symlink(victim, name);
+
+    const Outcome outcome = RunProbe(JT6_CRASH_PROBE, temp.path.string(), "segv", temp.path / "stderr");
+    EXPECT_EQ(outcome.termSignal, SIGSEGV);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
 }

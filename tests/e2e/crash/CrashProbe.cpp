@@ -1,5 +1,5 @@
 // A program that installs the crash handler and then fails on purpose.
-//   crash_probe <dump folder or ""> segv|abort|overflow
+//   crash_probe <dump folder or ""> segv|abort|overflow|thread
 
 #include "platform/os/CrashDump.h"
 #include "platform/os/Folders.h"
@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -26,16 +27,21 @@ volatile bool stopRecursing = false;
     return CrashProbeRecurse(depth + 1) + frame[0];
 }
 
+// Fails on a thread of its own while the main thread waits for it.
+[[gnu::noinline]] void CrashProbeWorker() { *nowhere = 7; }
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <dump folder> segv|abort|overflow\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <dump folder> segv|abort|overflow|thread\n", argv[0]);
         return 2;
     }
     if (!jt6os::InstallCrashHandler(argv[1], jt6os::ExecutableName()))
         return 3;
+    // A second installation changes nothing: dumps still go where the first said.
+    jt6os::InstallCrashHandler("/proc/not-a-dump-folder", "other-name");
     const char* mode = argv[2];
     if (std::strcmp(mode, "segv") == 0)
         CrashProbeDereferenceNull();
@@ -43,5 +49,7 @@ int main(int argc, char** argv)
         CrashProbeAbort();
     else if (std::strcmp(mode, "overflow") == 0)
         return CrashProbeRecurse(0);
+    else if (std::strcmp(mode, "thread") == 0)
+        std::thread(CrashProbeWorker).join();
     return 4;
 }
