@@ -43,7 +43,7 @@ TEST(Folders, DataFolderFromTheEnvironment)
 
 TEST(Folders, ProgramFolderAndExecutableNameOfThisProcess)
 {
-    EXPECT_EQ(jt6os::ProgramFolder(), JT6_TEST_BINARY_DIR);
+    EXPECT_EQ(jt6os::ProgramFolder(), std::filesystem::canonical(JT6_TEST_BINARY_DIR).string());
     EXPECT_EQ(jt6os::ExecutableName(), "os_folders_test");
 }
 
