@@ -6,7 +6,7 @@
 
 void LogBoardError(std::string_view message, std::source_location where)
 {
-    constexpr std::string_view kTag = "soui";
+    constexpr std::string_view kTag = "board";
     SOUI::ILogMgr* mgr = SOUI::GetLogMgr();
     if (mgr && mgr->accepts(SOUI::LOG_LEVEL_ERROR, kTag)) {
         mgr->write(SOUI::LOG_LEVEL_ERROR, kTag, where.file_name(), static_cast<int>(where.line()),
