@@ -2,6 +2,7 @@
 
 #include "platform/os/ProfileStorage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
