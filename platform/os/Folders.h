@@ -22,8 +22,8 @@ std::string ExecutableName();
 std::string DataFolderFor(const char* xdgDataHome, const char* home);
 
 // The per-user data folder of this process's environment, created when it does
-// not exist yet (only its last level, mode 0700; a failure is logged and the
-// path still returned). Empty when it cannot be resolved.
+// not exist yet (every missing level mode 0700, existing ones untouched; a
+// failure is logged and the path still returned). Empty when it cannot be resolved.
 std::string PrepareDataFolder();
 
 } // namespace jt6os

@@ -70,7 +70,7 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(PrepareDataFolder, CreatesOnlyTheLastLevelPrivately)
+TEST_F(PrepareDataFolder, CreatesMissingLevelsPrivately)
 {
     TempFolder temp;
     setenv("XDG_DATA_HOME", temp.str().c_str(), 1);
@@ -89,10 +89,13 @@ TEST_F(PrepareDataFolder, CreatesOnlyTheLastLevelPrivately)
     EXPECT_EQ(st.st_mode & 0777, 0750u);
     EXPECT_TRUE(std::filesystem::exists(folder + "/keep"));
 
-    // A missing parent is not created; the path is still the data folder.
+    // A fresh account without the parents: they are made too, privately.
     setenv("XDG_DATA_HOME", temp.str("missing/share").c_str(), 1);
     EXPECT_EQ(jt6os::PrepareDataFolder(), temp.str("missing/share/VelkorJt6"));
-    EXPECT_FALSE(std::filesystem::exists(temp.path / "missing"));
+    for (const char* level : {"missing", "missing/share", "missing/share/VelkorJt6"}) {
+        ASSERT_EQ(stat(temp.str(level).c_str(), &st), 0) << level;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << level;
+    }
 }
 
 TEST_F(PrepareDataFolder, EmptyWithoutHome)
