@@ -315,20 +315,21 @@ private:
         return false;
     }
 
-    // Moves every registration to the keys that carry its keysym now. A
-    // registration whose key left the keyboard keeps its id and waits for the
-    // next mapping change.
+    // Moves every registration to the keys that carry its keysym now; one
+    // change is reported both as a core and as an XKEYBOARD event, and grabs
+    // that stay the same are left alone. A registration whose key left the
+    // keyboard keeps its id and waits for the next mapping change.
     void OnMappingChanged()
     {
-        for (auto& [id, registration] : m_registrations) {
-            Ungrab(registration.grabs);
-            registration.grabs.clear();
-        }
         LoadKeyboardMapping();
         for (auto& [id, registration] : m_registrations) {
             std::vector<Grab> grabs;
-            if (ComputeGrabs(registration.modifiers, registration.virtualKey, grabs) && !HeldByAnotherId(grabs)
-                && GrabAll(grabs))
+            const bool mapped = ComputeGrabs(registration.modifiers, registration.virtualKey, grabs);
+            if (mapped && grabs == registration.grabs)
+                continue;
+            Ungrab(registration.grabs);
+            registration.grabs.clear();
+            if (mapped && !HeldByAnotherId(grabs) && GrabAll(grabs))
                 registration.grabs = std::move(grabs);
         }
         xcb_flush(m_connection);
