@@ -5,6 +5,8 @@
 #include "platform/os/VirtualKeys.h"
 #include "platform/ui/SLog.h"
 
+#include "GlobalHotkeysTestSupport.h"
+
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>
@@ -32,13 +34,7 @@ public:
 
 class OffscreenTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "os_hotkeys_offscreen_test";
-        static char* argv[] = {name, nullptr};
-        s_app = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    static void SetUpTestSuite() { s_app = jt6test::StartGuiApplication("offscreen"); }
     static void TearDownTestSuite() { s_app.reset(); }
 
     static std::unique_ptr<QGuiApplication> s_app;

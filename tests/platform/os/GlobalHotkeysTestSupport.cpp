@@ -9,6 +9,15 @@
 
 namespace jt6test {
 
+std::unique_ptr<QGuiApplication> StartGuiApplication(const char* platform)
+{
+    qputenv("QT_QPA_PLATFORM", platform);
+    static int argc = 1;
+    static char name[] = "jt6_os_test";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QGuiApplication>(argc, argv);
+}
+
 X11TestDisplay::X11TestDisplay()
     : m_connection(xcb_connect(nullptr, nullptr))
 {

@@ -5,12 +5,14 @@
 #include "platform/os/GlobalHotkeys.h"
 
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QProcess>
 
 #include <xcb/xcb.h>
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ constexpr xcb_keysym_t Semicolon = 0x3b, Comma = 0x2c, Odiaeresis = 0xf6, Odiaer
 
 constexpr uint16_t kShiftMask = XCB_MOD_MASK_SHIFT, kLockMask = XCB_MOD_MASK_LOCK,
                    kControlMask = XCB_MOD_MASK_CONTROL, kNumLockMask = XCB_MOD_MASK_2;
+
+// A QGuiApplication on the given Qt platform ("xcb", "offscreen").
+std::unique_ptr<QGuiApplication> StartGuiApplication(const char* platform);
 
 // A connection of the test's own to the X server: key lookups, lock state and
 // keyboard-mapping changes that are undone when it goes away.

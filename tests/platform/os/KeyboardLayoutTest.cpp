@@ -19,14 +19,7 @@ constexpr uint32_t kVkOem1 = 0xBA, kVkOem3 = 0xC0;
 
 class KeyboardLayoutTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        static int argc = 1;
-        static char name[] = "os_keyboard_layout_test";
-        static char* argv[] = {name, nullptr};
-        s_app = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    static void SetUpTestSuite() { s_app = jt6test::StartGuiApplication("xcb"); }
     static void TearDownTestSuite() { s_app.reset(); }
 
     static std::unique_ptr<QGuiApplication> s_app;
