@@ -21,7 +21,8 @@ constexpr uint32_t Win = 8;
 } // namespace hotkey_mod
 
 // Receives a pressed hotkey on the UI thread: its registration id and the
-// modifiers and virtual key it was registered with.
+// modifiers and virtual key it was registered with. It may register and
+// unregister hotkeys, but must not destroy the service that calls it.
 using HotkeySink = std::function<void(int id, uint32_t modifiers, uint32_t virtualKey)>;
 
 class IGlobalHotkeys {
