@@ -65,10 +65,7 @@ void SimDevice::SetHeldExclusively(bool held)
 void SimDevice::SetOpenFails(jt6os::HidAccess access, bool fails)
 {
     std::lock_guard lock(mutex_);
-    if (access != jt6os::HidAccess::Write)
-        readOpenFails_ = fails;
-    if (access != jt6os::HidAccess::Read)
-        writeOpenFails_ = fails;
+    openFails_[static_cast<size_t>(access)] = fails;
 }
 
 void SimDevice::SetReportLengthsUnreadable(bool unreadable)
@@ -142,12 +139,10 @@ int SimDevice::OpenHandle(jt6os::HidAccess access)
         return ENODEV;
     if (held_)
         return EBUSY;
-    const bool reads = access != jt6os::HidAccess::Write;
-    const bool writes = access != jt6os::HidAccess::Read;
-    if ((reads && readOpenFails_) || (writes && writeOpenFails_))
+    if (openFails_[static_cast<size_t>(access)])
         return EACCES;
     // A new reader sees only reports that arrive after it opened.
-    if (reads)
+    if (access != jt6os::HidAccess::Write)
         queueSize_ = 0;
     ++openHandles_;
     return 0;

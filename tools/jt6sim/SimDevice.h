@@ -70,7 +70,7 @@ public:
     bool IsPlugged();
     // Another program holds the device: every open fails with EBUSY.
     void SetHeldExclusively(bool held);
-    // Opens for this kind of access fail with EACCES.
+    // Opens with exactly this access fail with EACCES.
     void SetOpenFails(jt6os::HidAccess access, bool fails);
     // The report descriptor cannot be read: report lengths are unknown.
     void SetReportLengthsUnreadable(bool unreadable);
@@ -121,8 +121,7 @@ private:
     std::condition_variable changed_;
     bool plugged_ = true;
     bool held_ = false;
-    bool readOpenFails_ = false;
-    bool writeOpenFails_ = false;
+    std::array<bool, 3> openFails_{}; // by HidAccess
     bool lengthsUnreadable_ = false;
     int unplugAtBlock_ = -1;
     std::vector<ReplyPlan> plans_;
