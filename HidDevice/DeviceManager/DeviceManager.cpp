@@ -98,10 +98,10 @@ bool CDeviceManager::BeginExchange(ICommunicateDevice*& device, ICommProtocol*& 
 
 void CDeviceManager::EndExchange()
 {
-    {
-        std::lock_guard lock(useMutex_);
-        --exchangesInProgress_;
-    }
+    // Notified under the lock: once Close sees no exchange, this thread is
+    // done with the manager's members.
+    std::lock_guard lock(useMutex_);
+    --exchangesInProgress_;
     exchangesDone_.notify_all();
 }
 

@@ -89,8 +89,10 @@ TEST_F(UnplugTest, CloseWakesAnExchangeWaitingForItsReplyAndEndsIt)
     ASSERT_TRUE(first->WaitForReceived(1, std::chrono::seconds(20)));
     first->Unplug();
     manager.Close();
-    // With the device closed, its object may go at once.
-    builder.reset();
+    // With the device closed, its object may go at once: opening the other
+    // device destroys it.
+    ASSERT_EQ(builder->FindDevices(0x34B7, 0x0A06), 1);
+    ASSERT_TRUE(builder->OpenFirstDevice());
     worker.join();
     EXPECT_TRUE(failed);
     EXPECT_EQ(first->ReceivedCount(), 1u) << "no further attempt after Close";
