@@ -31,6 +31,10 @@ class ICommProtocol;
 // sending thread never touches a device after Close has returned, and the
 // device's owner may destroy it then.
 //
+// Close wakes the receive loop out of its read and waits for it to end (it
+// logs when that takes over 3000 ms, and keeps waiting: the loop still uses
+// the device). A manager whose loop never started does not wait at all.
+//
 // An exchange allocates nothing: request and reply are the caller's buffers,
 // and the reply is copied once, under the lock, from the device's read buffer.
 class CDeviceManager final : public ICommDeviceMgmt {
