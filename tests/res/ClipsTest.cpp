@@ -1,0 +1,195 @@
+// The 61 embedded sound clips: names, WAVE format, lengths and levels, and a
+// few measurements that show a clip sounds like what its button says.
+
+#include "ClipsPack.h"
+#include "platform/ui/ResourcePack.h"
+#include "tools/clipgen/Loudness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kClipNames[] = {
+    "ZCR_CCYX", "ZCR_GG1",  "ZCR_GG2",  "ZCR_HHJJ", "ZCR_HHZS", "ZCR_MMD",  "ZCR_XHX",  "ZCR_XEDX", "ZCR_QWZS",
+    "MC_FQ",    "MC_HKYY",  "MC_JQSS",  "MC_JHC",   "MC_JZQF",  "MC_JCHX",  "MC_MD",    "MC_LD",    "MC_QZYX",
+    "MC_YXJS",  "GX_BXS",   "GX_DLAM",  "GX_GGS",   "GX_GX1",   "GX_GX2",   "GX_GXGJ",  "GX_HJ",    "GX_JX",
+    "GX_JD",    "GX_JS",    "GX_LJS",   "GX_MJXD",  "GX_NJS",   "GX_NIUJS", "GX_SYC",   "GX_ZJS",   "RL_DBG",
+    "RL_DEG",   "RL_DHL",   "RL_DRQS",  "RL_DSSY",  "RL_KSS",   "RL_NFW",   "RL_BHKS",  "RL_GFW",   "RL_NHKS",
+    "RL_NQZ",   "RL_NRKS",  "RL_YRKS",  "RL_YEXS",  "GX_BBXF",  "GX_SXS",   "SH_DHLS",  "SH_FDJY",  "SH_FDQ",
+    "SH_GS",    "SH_LDS",   "SH_MTC",   "SH_QJP",   "SH_QMS",   "SH_SDQ",   "SH_SQS",
+};
+
+std::uint32_t le32(const unsigned char* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+std::uint16_t le16(const unsigned char* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
+// The fields of a canonical 44-byte-header PCM WAVE file image.
+struct WaveHeader {
+    bool riff = false;
+    std::uint32_t riffSize = 0, fmtSize = 0, rate = 0, byteRate = 0, dataSize = 0;
+    std::uint16_t format = 0, channels = 0, blockAlign = 0, bits = 0;
+    bool dataTag = false;
+};
+
+WaveHeader readHeader(const SOUI::ResourceEntry& e)
+{
+    WaveHeader h;
+    if (e.size < 44)
+        return h;
+    const unsigned char* p = e.data;
+    h.riff = std::equal(p, p + 4, "RIFF") && std::equal(p + 8, p + 16, "WAVEfmt ");
+    h.riffSize = le32(p + 4);
+    h.fmtSize = le32(p + 16);
+    h.format = le16(p + 20);
+    h.channels = le16(p + 22);
+    h.rate = le32(p + 24);
+    h.byteRate = le32(p + 28);
+    h.blockAlign = le16(p + 32);
+    h.bits = le16(p + 34);
+    h.dataTag = std::equal(p + 36, p + 40, "data");
+    h.dataSize = le32(p + 40);
+    return h;
+}
+
+std::vector<float> samplesOf(const SOUI::ResourceEntry& e)
+{
+    std::vector<float> s((e.size - 44) / 2);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<std::int16_t>(le16(e.data + 44 + 2 * i)) / 32768.0f;
+    return s;
+}
+
+const SOUI::ResourceEntry& clip(const char* name)
+{
+    static const SOUI::ResourcePack pack = jt6pack_Clips();
+    const SOUI::ResourceEntry* e = SOUI::FindResource(pack, "WAVE", name);
+    if (!e)
+        ADD_FAILURE() << "missing clip " << name;
+    static const SOUI::ResourceEntry empty{"", "", nullptr, 0};
+    return e ? *e : empty;
+}
+
+} // namespace
+
+TEST(Clips, PackHoldsExactlyTheSixtyOneCatalogueClips)
+{
+    const SOUI::ResourcePack pack = jt6pack_Clips();
+    std::set<std::string> embedded;
+    for (const SOUI::ResourceEntry& e : pack.all()) {
+        EXPECT_STREQ(e.type, "WAVE");
+        embedded.insert(e.name);
+    }
+    const std::set<std::string> expected(std::begin(kClipNames), std::end(kClipNames));
+    EXPECT_EQ(expected.size(), 61u);
+    EXPECT_EQ(pack.count, 61u);
+    EXPECT_EQ(embedded, expected);
+    // The catalogue names clips in lower case.
+    EXPECT_EQ(SOUI::FindResource(pack, "WAVE", "zcr_ccyx"), SOUI::FindResource(pack, "WAVE", "ZCR_CCYX"));
+}
+
+TEST(Clips, EveryClipIsMonoSixteenBitPcmAt48kWithinTheLengthBounds)
+{
+    for (const char* name : kClipNames) {
+        SCOPED_TRACE(name);
+        const SOUI::ResourceEntry& e = clip(name);
+        const WaveHeader h = readHeader(e);
+        ASSERT_TRUE(h.riff);
+        EXPECT_EQ(h.riffSize, e.size - 8);
+        EXPECT_EQ(h.fmtSize, 16u);
+        EXPECT_EQ(h.format, 1);
+        EXPECT_EQ(h.channels, 1);
+        EXPECT_EQ(h.rate, 48000u);
+        EXPECT_EQ(h.byteRate, 96000u);
+        EXPECT_EQ(h.blockAlign, 2);
+        EXPECT_EQ(h.bits, 16);
+        EXPECT_TRUE(h.dataTag);
+        EXPECT_EQ(h.dataSize, e.size - 44);
+
+        EXPECT_GE(e.size, 44440u);
+        EXPECT_LE(e.size, 1228718u);
+        EXPECT_LT(e.size, 1400000u); // what a device key can take
+        const double seconds = h.dataSize / 96000.0;
+        EXPECT_GE(seconds, 0.46);
+        EXPECT_LE(seconds, 12.72);
+    }
+}
+
+TEST(Clips, LevelsArePeakLimitedFreeOfDcAndFadedAtBothEnds)
+{
+    for (const char* name : kClipNames) {
+        SCOPED_TRACE(name);
+        const std::vector<float> s = samplesOf(clip(name));
+        ASSERT_GT(s.size(), 96u);
+        EXPECT_LE(clipgen::peakDbfs(s), -1.0);
+        EXPECT_LT(std::fabs(clipgen::dcOffset(s)), 0.001);
+        // No click at the start or the end: the first and last millisecond
+        // rise from and fall to silence.
+        EXPECT_LE(std::fabs(s.front()), 2.0f / 32768);
+        EXPECT_LE(std::fabs(s.back()), 2.0f / 32768);
+        const auto maxAbs = [](auto first, auto last) {
+            float m = 0;
+            for (auto it = first; it != last; ++it)
+                m = std::max(m, std::fabs(*it));
+            return m;
+        };
+        EXPECT_LT(maxAbs(s.begin(), s.begin() + 48), 0.25f);
+        EXPECT_LT(maxAbs(s.end() - 48, s.end()), 0.25f);
+    }
+}
+
+TEST(Clips, LoudnessIsConsistentAcrossTheBoard)
+{
+    double lo = 1e9, hi = -1e9;
+    std::string quietest, loudest;
+    for (const char* name : kClipNames) {
+        const double l = clipgen::integratedLoudness(samplesOf(clip(name)));
+        ASSERT_TRUE(std::isfinite(l)) << name;
+        if (l < lo) {
+            lo = l;
+            quietest = name;
+        }
+        if (l > hi) {
+            hi = l;
+            loudest = name;
+        }
+    }
+    EXPECT_LE(hi - lo, 3.0) << quietest << " at " << lo << " LUFS, " << loudest << " at " << hi << " LUFS";
+}
+
+TEST(ClipLoudnessMeter, ReadsSineLevelsAndIgnoresSilentStretches)
+{
+    const auto sine = [](double amplitude, double seconds) {
+        std::vector<float> s(static_cast<std::size_t>(seconds * 48000));
+        for (std::size_t i = 0; i < s.size(); ++i)
+            s[i] = static_cast<float>(amplitude * std::sin(2 * M_PI * 997.0 * i / 48000.0));
+        return s;
+    };
+    struct Case {
+        double amplitude;
+        double expectedLufs;
+    };
+    // A full-scale 997 Hz sine reads about -3 LUFS; level changes carry over in dB.
+    for (const Case c : {Case{1.0, -3.01}, Case{0.1, -23.01}, Case{0.01, -43.01}}) {
+        SCOPED_TRACE(c.amplitude);
+        EXPECT_NEAR(clipgen::integratedLoudness(sine(c.amplitude, 2.0)), c.expectedLufs, 0.1);
+    }
+    // Two seconds of silence after the tone are gated out (a plain mean would
+    // read 3 dB lower); only the blocks across the edge count in part.
+    std::vector<float> toneThenSilence = sine(0.1, 2.0);
+    toneThenSilence.resize(toneThenSilence.size() * 2, 0.0f);
+    EXPECT_NEAR(clipgen::integratedLoudness(toneThenSilence), -23.01, 0.5);
+    EXPECT_FALSE(std::isfinite(clipgen::integratedLoudness(std::vector<float>(48000, 0.0f))));
+}
