@@ -136,7 +136,7 @@ Signal kissSmack(Rng& rng, double brightness)
         const double air = hiss.process(static_cast<float>(rng.bipolar())) * 0.3 * before;
         // The seal breaks: a sharp click and a short hollow pop.
         const double r = t - release;
-        const double c = click.process(static_cast<float>(r >= 0 && r < 0.0015 ? rng.bipolar() * 6 : 0.0));
+        const double c = click.process(static_cast<float>(r >= 0 && r < 0.0015 ? rng.bipolar() * 2.5 : 0.0));
         const double p = r >= 0 ? sineOf(pop.tick(380 * brightness + 600 * decay(r, 0.01))) * decay(r, 0.012) : 0.0;
         s[i] = static_cast<float>(sq + air + c + 0.6 * p);
     }
@@ -157,6 +157,7 @@ Signal clap(Rng& rng, double centre)
         const float n = static_cast<float>(rng.bipolar() * env);
         s[i] = body.process(n) * 1.6f + air.process(n) * 0.4f;
     }
+    filterInPlace(s, Biquad::lowpass(9000));
     return s;
 }
 
@@ -197,7 +198,7 @@ Signal crowdCheer(double seconds, int voices, int screams, Rng& rng)
         const double base = scream ? rng.range(700, 1100) : (woman ? rng.range(260, 380) : rng.range(140, 220));
         v.pitch = Envelope{{0, base * 0.8}, {0.25, base * 1.15}, {v.seconds * 0.7, base * 1.05}, {v.seconds, base * 0.8}};
         v.loud = Envelope{{0, 0}, {0.12, 1.0}, {v.seconds * 0.7, 0.8}, {v.seconds, 0}};
-        v.breath = Envelope{{0, scream ? 0.5 : 0.3}};
+        v.breath = Envelope{{0, scream ? 0.5 : 0.3}, {v.seconds * 0.7, 0.25}, {v.seconds, 0}};
         const char vw = scream ? (rng.uniform() < 0.5 ? 'i' : 'a') : kCheerVowels[rng.below(4)];
         v.vowels = {{0, scream ? 'a' : 'u'}, {0.15, vw}};
         v.vibratoHz = rng.range(5, 7);

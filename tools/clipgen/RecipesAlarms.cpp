@@ -27,6 +27,8 @@ Signal sirenTone(double seconds, const std::function<double(double)>& freq,
         const double x = 0.6 * squareBlep(ph, f / kRate, 0.5) + 0.4 * sawBlep(ph, f / kRate);
         s[i] = top.process(horn.process(static_cast<float>(std::tanh(1.5 * x) * level(t))));
     }
+    // The siren is switched on and off, not cut.
+    fadeEnds(s, 0.02, 0.25);
     return s;
 }
 

@@ -17,7 +17,7 @@ Signal call(double seconds, double f0, double f1, char vowel, double scale, doub
     v.seconds = seconds;
     v.pitch = Envelope{{0, f0}, {seconds * 0.3, (f0 + f1) * 0.5 * 1.08}, {seconds, f1}};
     v.loud = Envelope{{0, 0}, {std::min(0.02, seconds * 0.2), 1.0}, {seconds * 0.7, 0.8}, {seconds, 0}};
-    v.breath = Envelope{{0, breath * 2}, {seconds * 0.3, breath}};
+    v.breath = Envelope{{0, breath * 2}, {seconds * 0.3, breath}, {seconds, 0}};
     v.vowels = {{0, vowel}};
     v.formantScale = scale;
     v.roughness = roughness;
@@ -73,7 +73,7 @@ Signal funnyDogBarks(Rng& rng)
     double t = 0.05;
     for (int k = 0; k < 9; ++k) {
         const double up = k >= 6 ? 1.4 : 1.0;
-        mixInto(s, call(rng.range(0.12, 0.17), 650 * up, 420 * up, 'a', 1.45, 0.45, 0.8, rng), t);
+        mixInto(s, call(rng.range(0.12, 0.17), 650 * up, 420 * up, 'a', 1.45, 0.45, 0.3, rng), t);
         t += k % 3 == 2 ? 0.45 : rng.range(0.2, 0.26);
     }
     return reverb(s, {0.5, 0.5, 0.15, 0.4});

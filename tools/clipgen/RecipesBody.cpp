@@ -19,7 +19,7 @@ Signal mwah(double pitch, double scale, double seconds, Rng& rng)
     v.seconds = seconds;
     v.pitch = Envelope{{0, pitch * 0.9}, {seconds * 0.4, pitch * 1.15}, {seconds, pitch * 0.85}};
     v.loud = Envelope{{0, 0}, {0.03, 0.6}, {0.08, 1.0}, {seconds * 0.7, 0.7}, {seconds, 0}};
-    v.breath = Envelope{{0, 0.2}};
+    v.breath = Envelope{{0, 0.2}, {seconds, 0}};
     v.vowels = {{0, 'm'}, {0.06, 'u'}, {0.14, 'a'}};
     v.formantScale = scale;
     return voice(v, rng);
@@ -42,7 +42,7 @@ Signal blownKiss(double brightness, double pitch, double scale, double mwahSecon
 {
     Signal s = silence(0.05);
     mixInto(s, kissSmack(rng, brightness), 0.05);
-    mixInto(s, mwah(pitch, scale, mwahSeconds, rng), 0.11, 0.5);
+    mixInto(s, mwah(pitch, scale, mwahSeconds, rng), 0.11, 0.9);
     mixInto(s, blow(0.35, rng), 0.08 + mwahSeconds, air);
     return reverb(s, {0.3, 0.5, 0.08, 0.25});
 }
@@ -54,16 +54,16 @@ Signal kissMwah(Rng& rng)
     // "mua, mua, da!" in a sweet voice.
     Signal s = silence(0.05);
     mixInto(s, kissSmack(rng, 1.1), 0.03, 0.9);
-    mixInto(s, mwah(330, 1.2, 0.3, rng), 0.09, 0.6);
+    mixInto(s, mwah(330, 1.2, 0.3, rng), 0.09, 1.0);
     mixInto(s, kissSmack(rng, 1.15), 0.45, 0.9);
-    mixInto(s, mwah(360, 1.2, 0.3, rng), 0.51, 0.6);
+    mixInto(s, mwah(360, 1.2, 0.3, rng), 0.51, 1.0);
     VoiceSpec da;
     da.seconds = 0.35;
     da.pitch = Envelope{{0, 420}, {0.35, 300}};
     da.loud = Envelope{{0, 0}, {0.02, 1.0}, {0.25, 0.7}, {0.35, 0}};
     da.vowels = {{0, 'a'}};
     da.formantScale = 1.2;
-    mixInto(s, voice(da, rng), 0.92, 0.7);
+    mixInto(s, voice(da, rng), 0.92, 1.0);
     return reverb(s, {0.3, 0.5, 0.08, 0.25});
 }
 
@@ -79,11 +79,17 @@ Signal womanBlowsKiss(Rng& rng)
 
 Signal kiss(Rng& rng)
 {
-    // Two quick smacks close to the microphone.
+    // Two quick smacks close to the microphone and a pleased "mm".
     Signal s = silence(0.05);
     mixInto(s, kissSmack(rng, 1.0), 0.03);
     mixInto(s, kissSmack(rng, 1.1), 0.3, 0.8);
-    mixInto(s, blow(0.2, rng), 0.4, 0.05);
+    VoiceSpec mm;
+    mm.seconds = 0.45;
+    mm.pitch = Envelope{{0, 260}, {0.2, 300}, {0.45, 240}};
+    mm.loud = Envelope{{0, 0}, {0.08, 1.0}, {0.3, 0.8}, {0.45, 0}};
+    mm.vowels = {{0, 'm'}};
+    mm.formantScale = 1.18;
+    mixInto(s, voice(mm, rng), 0.43, 0.8);
     return reverb(s, {0.2, 0.6, 0.05, 0.2});
 }
 
@@ -94,7 +100,7 @@ Signal burp(Rng& rng)
     v.seconds = 1.1;
     v.pitch = Envelope{{0, 70}, {0.2, 85}, {0.8, 75}, {1.1, 55}};
     v.loud = Envelope{{0, 0}, {0.04, 1.0}, {0.7, 0.8}, {1.1, 0}};
-    v.breath = Envelope{{0, 0.3}, {1.1, 0.1}};
+    v.breath = Envelope{{0, 0.3}, {0.9, 0.1}, {1.1, 0}};
     v.vowels = {{0, 'a'}, {0.4, 'o'}, {1.0, 'u'}};
     v.formantScale = 0.95;
     v.roughness = 0.7;
@@ -158,7 +164,7 @@ Signal tremble(Rng& rng)
     v.seconds = 2.4;
     v.pitch = Envelope{{0, 160}, {2.4, 140}};
     v.loud = Envelope{{0, 0}, {0.1, 1.0}, {2.0, 0.8}, {2.4, 0}};
-    v.breath = Envelope{{0, 0.35}};
+    v.breath = Envelope{{0, 0.35}, {2.2, 0.3}, {2.4, 0}};
     v.vowels = {{0, 'u'}, {1.2, 'o'}, {2.4, 'u'}};
     v.vibratoHz = 11;
     v.vibratoDepth = 0.08;

@@ -23,7 +23,7 @@ Signal groupLaugh(double seconds, int people, double loudStart, Rng& rng)
         l.scale = woman ? rng.range(1.12, 1.22) : rng.range(0.95, 1.05);
         l.vowel = rng.uniform() < 0.7 ? 'a' : 'e';
         l.inhale = rng.uniform() < 0.4 ? 0.3 : 0.0;
-        const double start = rng.range(0.0, loudStart);
+        const double start = p == 0 ? 0.0 : rng.range(0.0, loudStart);
         mixInto(out, laugh(l, rng), start, rng.range(0.5, 1.0));
     }
     out.resize(samplesFor(seconds));
@@ -75,7 +75,7 @@ Signal disappointedCrowd(Rng& rng)
         const double f = woman ? rng.range(260, 340) : rng.range(130, 190);
         v.pitch = Envelope{{0, f * 1.1}, {0.25, f * 1.2}, {v.seconds, f * 0.7}};
         v.loud = Envelope{{0, 0}, {0.2, 1.0}, {v.seconds * 0.6, 0.7}, {v.seconds, 0}};
-        v.breath = Envelope{{0, 0.3}};
+        v.breath = Envelope{{0, 0.3}, {v.seconds, 0}};
         v.vowels = {{0, 'a'}, {v.seconds * 0.5, 'a'}, {v.seconds, 'o'}};
         v.formantScale = woman ? 1.17 : 1.0;
         v.vibratoDepth = 0.01;

@@ -30,13 +30,23 @@ Signal modalHit(const double* freqs, const double* taus, std::size_t modes, doub
     return s;
 }
 
+// A short plastic tick: a noise burst through one broad resonance.
+Signal tick(double centre, double tau, Rng& rng)
+{
+    Signal s(samplesFor(tau * 8 + 0.002));
+    Biquad band = Biquad::bandpass(centre, 2.0);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / kRate;
+        s[i] = band.process(static_cast<float>(rng.bipolar() * hit(t, 0.0003, tau)));
+    }
+    return s;
+}
+
 // Mechanical click of a switch: two snaps a few milliseconds apart.
 Signal switchClick(Rng& rng)
 {
-    const double freqs[] = {2100, 3400, 5200};
-    const double taus[] = {0.012, 0.008, 0.005};
-    Signal s = modalHit(freqs, taus, 3, 0.08, 1.0, rng);
-    mixInto(s, modalHit(freqs, taus, 3, 0.06, 0.7, rng), 0.011, 0.5);
+    Signal s = tick(3000, 0.003, rng);
+    mixInto(s, tick(1700, 0.006, rng), 0.009, 0.8);
     return s;
 }
 
@@ -142,17 +152,18 @@ Signal knocking(Rng& rng)
 
 Signal typing(Rng& rng)
 {
-    // Fast typing: key clicks, their bottoming-out thock and now and then a
-    // longer space bar.
+    // Fast typing: each key clicks as it goes down and thocks as it bottoms
+    // out; every few words the longer, rattling space bar.
     Signal s = silence(0.05);
     double t = 0.05;
-    int word = 0;
+    int key = 0;
     while (t < 3.7) {
-        const bool space = ++word % 6 == 0;
-        const double base = space ? 420 : rng.range(900, 1500);
-        const double freqs[] = {base, base * 2.7, base * 4.1};
-        const double taus[] = {space ? 0.03 : 0.015, 0.008, 0.004};
-        mixInto(s, modalHit(freqs, taus, 3, 0.1, 0.9, rng), t, rng.range(0.6, 1.0));
+        const bool space = ++key % 6 == 0;
+        const double pitch = space ? 0.6 : rng.range(0.85, 1.2);
+        mixInto(s, tick(2600 * pitch, 0.002, rng), t, rng.range(0.4, 0.6));
+        mixInto(s, tick(900 * pitch, space ? 0.012 : 0.006, rng), t + rng.range(0.012, 0.02), rng.range(0.7, 1.0));
+        if (space)
+            mixInto(s, tick(1400, 0.004, rng), t + 0.05, 0.4);
         t += space ? rng.range(0.18, 0.28) : rng.range(0.07, 0.16);
     }
     return reverb(s, {0.3, 0.6, 0.1, 0.3});
@@ -169,7 +180,7 @@ Signal lightOff(Rng& rng)
 Signal lightOn(Rng& rng)
 {
     // The switch clicks, a tube flickers into life with a ping and then hums.
-    Signal s = hum(0.85, Envelope{{0, 0}, {0.08, 0}, {0.1, 0.2}, {0.13, 0.02}, {0.16, 0.2}, {0.85, 0.15}});
+    Signal s = hum(0.9, Envelope{{0, 0}, {0.08, 0}, {0.1, 0.2}, {0.13, 0.02}, {0.16, 0.2}, {0.7, 0.15}, {0.9, 0}});
     mixInto(s, switchClick(rng), 0.06);
     Signal ping(samplesFor(0.5));
     Phase p;
@@ -178,7 +189,6 @@ Signal lightOn(Rng& rng)
         ping[i] = static_cast<float>(sineOf(p.tick(3400)) * hit(t, 0.001, 0.12) * 0.15);
     }
     mixInto(s, ping, 0.16);
-    s.resize(samplesFor(0.85));
     return reverb(s, {0.3, 0.5, 0.1, 0.1});
 }
 
@@ -187,19 +197,12 @@ Signal slip(Rng& rng)
     // A cartoon slip: a squeak sliding up, a fall whistle down and a bump.
     Signal s(samplesFor(1.3));
     Phase p;
+    const Envelope level{{0, 0}, {0.01, 0.8}, {0.25, 0.7}, {0.85, 0.6}, {0.9, 0}};
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
-        double f = 0, level = 0;
-        if (t < 0.25) {
-            f = 700 + 2200 * t / 0.25;
-            level = 0.8;
-        } else if (t < 0.9) {
-            f = 2600 * std::pow(0.25, (t - 0.25) / 0.65);
-            level = 0.6;
-        }
-        s[i] = static_cast<float>(sineOf(p.tick(f * (1 + 0.01 * std::sin(t * 2 * kPi * 12)))) * level);
+        const double f = t < 0.25 ? 700 + 1900 * t / 0.25 : 2600 * std::pow(0.25, (t - 0.25) / 0.65);
+        s[i] = static_cast<float>(sineOf(p.tick(f * (1 + 0.01 * std::sin(t * 2 * kPi * 12)))) * level.at(t));
     }
-    fadeEnds(s, 0.005, 0.0);
     const double freqs[] = {75, 160, 330};
     const double taus[] = {0.12, 0.06, 0.03};
     mixInto(s, modalHit(freqs, taus, 3, 0.4, 0.3, rng), 0.9, 2.5);

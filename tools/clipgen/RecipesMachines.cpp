@@ -71,6 +71,7 @@ Signal engine(Rng& rng)
         const double grind = gear.process(static_cast<float>(rng.bipolar())) * 0.5;
         s[i] = static_cast<float>((w + grind) * (0.4 + 0.6 * c * c) * std::min(1.0, t / 0.05));
     }
+    fadeEnds(s, 0.0, 0.15);
     EngineSpec e;
     e.seconds = 6.6;
     e.rpm = Envelope{{0, 400}, {0.25, 1500}, {0.8, 850}, {2.0, 850}, {2.5, 3200}, {3.1, 1200},

@@ -24,7 +24,7 @@ Signal evilLaugh(Rng& rng)
     end.seconds = 1.3;
     end.pitch = Envelope{{0, 140}, {0.3, 150}, {1.3, 80}};
     end.loud = Envelope{{0, 0}, {0.05, 1.0}, {0.9, 0.7}, {1.3, 0}};
-    end.breath = Envelope{{0, 0.4}, {1.3, 0.2}};
+    end.breath = Envelope{{0, 0.4}, {1.0, 0.2}, {1.3, 0}};
     end.vowels = {{0, 'a'}};
     end.roughness = 0.35;
     end.vibratoDepth = 0.02;
@@ -77,7 +77,7 @@ Signal happyBaby(Rng& rng)
         const double f = rng.range(420, 650);
         v.pitch = Envelope{{0, f}, {v.seconds * 0.5, f * rng.range(1.3, 1.7)}, {v.seconds, f * 0.9}};
         v.loud = Envelope{{0, 0}, {0.05, 1.0}, {v.seconds * 0.8, 0.8}, {v.seconds, 0}};
-        v.breath = Envelope{{0, 0.3}};
+        v.breath = Envelope{{0, 0.3}, {v.seconds, 0}};
         v.vowels = {{0, k % 2 ? 'y' : 'a'}, {v.seconds, 'i'}};
         v.formantScale = 1.55;
         v.roughness = 0.15;

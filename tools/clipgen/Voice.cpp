@@ -96,6 +96,7 @@ Signal voice(const VoiceSpec& spec, Rng& rng)
             y += resonators[j].process(excitation) * current.gain[j];
         out[i] = static_cast<float>(y);
     }
+    fadeEnds(out, 0.003, 0.02);
     return out;
 }
 
