@@ -82,6 +82,65 @@ const SOUI::ResourceEntry& clip(const char* name)
     return e ? *e : empty;
 }
 
+// Sound events in a clip: stretches whose 10 ms level rises above
+// `onDb` relative to the loudest frame, each ending when the level falls
+// below `offDb`. Returns their lengths in seconds.
+std::vector<double> bursts(const std::vector<float>& s, double onDb = -12, double offDb = -24)
+{
+    const std::size_t frame = 480;
+    std::vector<double> level;
+    for (std::size_t i = 0; i + frame <= s.size(); i += frame) {
+        double sum = 0;
+        for (std::size_t j = i; j < i + frame; ++j)
+            sum += double(s[j]) * s[j];
+        level.push_back(10 * std::log10(sum / frame + 1e-12));
+    }
+    const double top = *std::max_element(level.begin(), level.end());
+    std::vector<double> lengths;
+    bool inside = false;
+    std::size_t start = 0;
+    for (std::size_t k = 0; k < level.size(); ++k) {
+        if (!inside && level[k] > top + onDb) {
+            inside = true;
+            start = k;
+        } else if (inside && level[k] < top + offDb) {
+            inside = false;
+            lengths.push_back((k - start) * 0.01);
+        }
+    }
+    if (inside)
+        lengths.push_back((level.size() - start) * 0.01);
+    return lengths;
+}
+
+// Fundamental of the 40 ms window starting at `at` seconds, by the strongest
+// normalised autocorrelation between `lo` and `hi` Hz.
+double pitchAt(const std::vector<float>& s, double at, double lo = 300, double hi = 2500)
+{
+    const std::size_t n = 1920;
+    const std::size_t begin = static_cast<std::size_t>(at * 48000);
+    if (begin + n + 48000 / lo >= s.size())
+        return 0;
+    double best = -1;
+    double bestLag = 0;
+    for (std::size_t lag = static_cast<std::size_t>(48000 / hi); lag <= static_cast<std::size_t>(48000 / lo); ++lag) {
+        double xy = 0, xx = 0, yy = 0;
+        for (std::size_t i = begin; i < begin + n; ++i) {
+            xy += double(s[i]) * s[i + lag];
+            xx += double(s[i]) * s[i];
+            yy += double(s[i + lag]) * s[i + lag];
+        }
+        const double r = xy / std::sqrt(xx * yy + 1e-20);
+        // Prefer the shortest lag that is nearly as good, so octave errors
+        // do not halve the estimate.
+        if (r > best * 1.02) {
+            best = r;
+            bestLag = static_cast<double>(lag);
+        }
+    }
+    return 48000.0 / bestLag;
+}
+
 } // namespace
 
 TEST(Clips, PackHoldsExactlyTheSixtyOneCatalogueClips)
@@ -192,4 +251,76 @@ TEST(ClipLoudnessMeter, ReadsSineLevelsAndIgnoresSilentStretches)
     toneThenSilence.resize(toneThenSilence.size() * 2, 0.0f);
     EXPECT_NEAR(clipgen::integratedLoudness(toneThenSilence), -23.01, 0.5);
     EXPECT_FALSE(std::isfinite(clipgen::integratedLoudness(std::vector<float>(48000, 0.0f))));
+}
+
+double secondsOf(const char* name)
+{
+    return (clip(name).size - 44) / 96000.0;
+}
+
+TEST(ClipsSoundLikeTheirNames, LengthsFitTheEffect)
+{
+    // A click, a slip or a kiss is short; crowds and music take their time.
+    for (const char* name : {"MC_MD", "MC_LD", "RL_NQZ", "GX_HJ", "RL_NFW", "RL_GFW"}) {
+        SCOPED_TRACE(name);
+        EXPECT_LE(secondsOf(name), 2.0);
+    }
+    for (const char* name : {"ZCR_HHJJ", "ZCR_HHZS", "GX_BXS", "MC_HKYY", "MC_JZQF", "MC_QZYX", "ZCR_CCYX"}) {
+        SCOPED_TRACE(name);
+        EXPECT_GE(secondsOf(name), 4.0);
+    }
+}
+
+TEST(ClipsSoundLikeTheirNames, RhythmicClipsAreSeparateShortEvents)
+{
+    struct Case {
+        const char* name;
+        std::size_t minEvents, maxEvents;
+        double maxEventSeconds;
+    };
+    const Case cases[] = {
+        {"GX_GXGJ", 6, 12, 0.3},  // barks
+        {"SH_QMS", 6, 6, 0.2},    // knock-knock-knock, twice
+        {"SH_QJP", 20, 60, 0.2},  // key strokes
+        {"RL_KSS", 3, 3, 0.4},    // three coughs
+        {"SH_DHLS", 2, 2, 2.5},   // two rings of the bell
+        {"RL_DRQS", 3, 3, 0.3},   // three punches
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> events = bursts(samplesOf(clip(c.name)));
+        EXPECT_GE(events.size(), c.minEvents);
+        EXPECT_LE(events.size(), c.maxEvents);
+        EXPECT_LE(*std::max_element(events.begin(), events.end()), c.maxEventSeconds);
+    }
+}
+
+TEST(ClipsSoundLikeTheirNames, SirenWailsSmoothlyOverAnOctave)
+{
+    const std::vector<float> s = samplesOf(clip("GX_JD"));
+    double lo = 1e9, hi = 0, previous = 0;
+    for (double t = 0.1; t < 6.0; t += 0.1) {
+        const double f = pitchAt(s, t);
+        ASSERT_GT(f, 0) << t;
+        lo = std::min(lo, f);
+        hi = std::max(hi, f);
+        if (previous > 0) {
+            EXPECT_LT(std::fabs(f / previous - 1), 0.15) << "jump at " << t << " s";
+        }
+        previous = f;
+    }
+    EXPECT_LT(lo, 800);
+    EXPECT_GT(hi, 1400);
+}
+
+TEST(ClipsSoundLikeTheirNames, AmbulanceAlternatesTwoTones)
+{
+    const std::vector<float> s = samplesOf(clip("MC_JHC"));
+    for (int k = 0; k + 1 < 10; k += 2) {
+        SCOPED_TRACE(k);
+        const double high = pitchAt(s, 0.2 + 0.5 * k);
+        const double low = pitchAt(s, 0.2 + 0.5 * (k + 1));
+        EXPECT_GT(high / low, 1.15);
+        EXPECT_LT(high / low, 1.4);
+    }
 }
