@@ -135,6 +135,7 @@ Signal thunder(Rng& rng)
         crack = crackBand.process(n) * crack * 1.5 + mid.process(n) * hit(t, 0.005, 0.3) * 0.5;
         s[i] = static_cast<float>(rumble + crack);
     }
+    fadeEnds(s, 0.0, 1.5);
     return reverb(s, {0.95, 0.6, 0.3, 1.5});
 }
 

@@ -128,9 +128,10 @@ Signal nervousMood(Rng& rng)
     Signal s = silence(0.05);
     std::vector<Note> ostinato;
     for (int b = 0; b < 16; ++b)
-        ostinato.push_back({b * 1.0, 0.45, b % 2 ? 41.0 : 40.0, 0.5 + 0.5 * b / beats});
+        for (const double octave : {0.0, 12.0})
+            ostinato.push_back({b * 1.0, 0.45, (b % 2 ? 41.0 : 40.0) + octave, 0.5 + 0.5 * b / beats});
     playNotes(s, [](double f, double d) { return strings(f, d); }, ostinato, bpm, 0.6, 0.05);
-    playNotes(s, [](double f, double d) { return strings(f, d); }, {{4, 12, 88, 0.3}, {8, 8, 89, 0.2}}, bpm, 0.3, 0.05);
+    playNotes(s, [](double f, double d) { return strings(f, d); }, {{4, 12, 88, 0.3}, {8, 8, 89, 0.2}}, bpm, 0.12, 0.05);
     std::vector<double> heart;
     for (int b = 0; b < 16; b += 2) {
         heart.push_back(b);
@@ -211,6 +212,7 @@ Signal cartoonBoing(Rng&)
             const double ph = p.tick(f);
             b[i] = static_cast<float>((sineOf(ph) + 0.3 * sineOf(ph * 2)) * hit(u, 0.003, 0.25));
         }
+        fadeEnds(b, 0.0, 0.2);
         mixInto(s, b, at);
     }
     return reverb(s, {0.3, 0.5, 0.1, 0.3});
@@ -230,8 +232,9 @@ Signal clownHorn(Rng& rng)
             const double f = f0 * (1.0 - 0.06 * u / len) * (1 + 0.004 * rng.bipolar());
             const float x = sawBlep(p.tick(f), f / kRate);
             const double env = std::min(1.0, u / 0.02) * std::min(1.0, (len - u) / 0.05);
-            h[i] = static_cast<float>((reed.process(x) * 2.0 + bell.process(x) + 0.3 * x) * env);
+            h[i] = static_cast<float>((reed.process(x) * 2.0 + bell.process(x) + 0.1 * x) * env);
         }
+        filterInPlace(h, Biquad::lowpass(6000));
         return h;
     };
     mixInto(s, honk(0.28, 380), 0.05);

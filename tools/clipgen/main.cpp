@@ -11,10 +11,13 @@
 #include "tools/clipgen/DocWriter.h"
 #include "tools/clipgen/WaveWriter.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -31,6 +34,28 @@ clipgen::Signal asStored(const clipgen::Signal& s)
     for (std::size_t i = 0; i < s.size(); ++i)
         q[i] = static_cast<float>(std::lround(std::fmax(-1.0, std::fmin(1.0, s[i])) * 32767.0) / 32768.0);
     return q;
+}
+
+// Renders the clips on up to four threads; each clip has its own random
+// source, so the result does not depend on the order or the thread.
+std::vector<clipgen::RenderedClip> renderAll(const std::vector<const clipgen::ClipSpec*>& clips)
+{
+    std::vector<clipgen::RenderedClip> rendered(clips.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t i = next++; i < clips.size(); i = next++) {
+            const clipgen::Signal s = clipgen::renderClip(*clips[i]);
+            rendered[i] = {clips[i], clipgen::encodeWave(s), asStored(s)};
+        }
+    };
+    const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    std::vector<std::thread> workers;
+    for (unsigned k = 1; k < count; ++k)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& w : workers)
+        w.join();
+    return rendered;
 }
 
 } // namespace
@@ -54,20 +79,20 @@ int main(int argc, char** argv)
     if (outDir.empty() && docPath.empty())
         return usage();
 
-    std::vector<clipgen::RenderedClip> rendered;
+    std::vector<const clipgen::ClipSpec*> chosen;
     for (const clipgen::ClipSpec& clip : clipgen::clipTable()) {
-        if (!only.empty() && only != clip.name && only != clipgen::resourceName(clip))
-            continue;
-        const clipgen::Signal s = clipgen::renderClip(clip);
-        clipgen::RenderedClip r{&clip, clipgen::encodeWave(s), asStored(s)};
-        if (!outDir.empty()) {
-            const std::string path = outDir + "/" + clipgen::resourceName(clip) + ".wav";
+        if (only.empty() || only == clip.name || only == clipgen::resourceName(clip))
+            chosen.push_back(&clip);
+    }
+    const std::vector<clipgen::RenderedClip> rendered = renderAll(chosen);
+    if (!outDir.empty()) {
+        for (const clipgen::RenderedClip& r : rendered) {
+            const std::string path = outDir + "/" + clipgen::resourceName(*r.spec) + ".wav";
             if (!clipgen::writeFileAtomically(path, r.wave)) {
                 std::fprintf(stderr, "clipgen: cannot write %s\n", path.c_str());
                 return 1;
             }
         }
-        rendered.push_back(std::move(r));
     }
     if (rendered.empty()) {
         std::fprintf(stderr, "clipgen: no clip named %s\n", only.c_str());
