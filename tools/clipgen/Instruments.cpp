@@ -173,9 +173,9 @@ Signal crash(Rng& rng, double seconds)
     for (std::size_t i = 0; i < s.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         const float n = hp.process(static_cast<float>(rng.bipolar()));
-        s[i] = static_cast<float>((n + 1.5 * ring.process(n)) * hit(t, 0.002, seconds * 0.3));
+        s[i] = static_cast<float>((n + 1.5 * ring.process(n)) * hit(t, 0.002, seconds * 0.22));
     }
-    fadeEnds(s, 0.0, 0.05);
+    fadeEnds(s, 0.0, seconds * 0.3);
     return s;
 }
 

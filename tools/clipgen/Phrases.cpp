@@ -179,9 +179,7 @@ Signal applause(const ApplauseSpec& spec, Rng& rng)
             t += (1.0 / rate) * rng.range(0.9, 1.1);
         }
     }
-    out.resize(samplesFor(spec.seconds));
-    Signal wet = reverb(out, {0.75, 0.3, 0.3, 0.0});
-    return wet;
+    return reverb(out, {0.75, 0.3, 0.3, 0.6});
 }
 
 Signal crowdCheer(double seconds, int voices, int screams, Rng& rng)
@@ -207,8 +205,7 @@ Signal crowdCheer(double seconds, int voices, int screams, Rng& rng)
         v.jitter = 0.03;
         mixInto(out, voice(v, rng), start, scream ? 0.6 : rng.range(0.5, 1.0));
     }
-    out.resize(samplesFor(seconds));
-    return reverb(out, {0.8, 0.35, 0.35, 0.0});
+    return reverb(out, {0.8, 0.35, 0.35, 0.6});
 }
 
 Signal gunshot(const GunSpec& spec, Rng& rng)

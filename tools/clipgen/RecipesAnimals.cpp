@@ -145,7 +145,6 @@ Signal birdCheep(Rng& rng)
             t += rng.range(0.25, 0.6);
         }
     }
-    s.resize(samplesFor(seconds));
     return reverb(s, {0.7, 0.3, 0.2, 0.5});
 }
 

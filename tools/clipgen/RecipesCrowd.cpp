@@ -26,8 +26,7 @@ Signal groupLaugh(double seconds, int people, double loudStart, Rng& rng)
         const double start = p == 0 ? 0.0 : rng.range(0.0, loudStart);
         mixInto(out, laugh(l, rng), start, rng.range(0.5, 1.0));
     }
-    out.resize(samplesFor(seconds));
-    return reverb(out, {0.6, 0.4, 0.25, 0.0});
+    return reverb(out, {0.6, 0.4, 0.25, 0.5});
 }
 
 } // namespace

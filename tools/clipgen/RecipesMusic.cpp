@@ -18,7 +18,7 @@ Signal snareRoll(double seconds, Rng& rng)
     const Signal hitSound = snare(rng);
     for (double t = 0; t < seconds; t += 1.0 / 24) {
         const double grow = 0.2 + 0.8 * t / seconds;
-        mixInto(s, hitSound, t, grow * rng.range(0.8, 1.0));
+        mixInto(s, hitSound, t, 0.6 * grow * rng.range(0.8, 1.0));
     }
     return s;
 }
@@ -39,7 +39,7 @@ Signal comeToStage(Rng& rng)
     playNotes(chord, brassVoice(), {{0, 0.3, 60}, {0, 0.3, 64}, {0, 0.3, 67}, {0.5, 3.5, 60}, {0.5, 3.5, 64},
                                     {0.5, 3.5, 67}, {0.5, 3.5, 72}}, bpm, 0.25);
     mixInto(s, chord, 1.6);
-    mixInto(s, crash(rng, 2.6), 1.85, 0.5);
+    mixInto(s, crash(rng, 2.6), 1.85, 0.25);
     mixInto(s, timpani(midiHz(36), 2.0, rng), 1.85, 0.9);
     return reverb(s, {0.8, 0.4, 0.25, 1.0});
 }
@@ -55,7 +55,7 @@ Signal prelude(Rng& rng)
               {{1, 5, 48}, {1, 5, 55}, {3, 3, 60}, {3, 3, 64}}, bpm, 0.25, 0.05);
     for (double b : {1.0, 3.0})
         mixInto(s, timpani(midiHz(36), 1.5, rng), 0.05 + b * 0.6, 0.8);
-    mixInto(s, crash(rng, 2.0), 0.05 + 3 * 0.6, 0.3);
+    mixInto(s, crash(rng, 2.0), 0.05 + 3 * 0.6, 0.15);
     return reverb(s, {0.8, 0.4, 0.25, 1.0});
 }
 
@@ -256,7 +256,7 @@ Signal drums(Rng& rng)
     playHits(s, tom(150), {8.5, 8.75}, bpm, 0.8, 0.05);
     playHits(s, tom(105), {9, 9.25}, bpm, 0.9, 0.05);
     playHits(s, big, {10}, bpm, 1.0, 0.05);
-    mixInto(s, crash(rng, 2.5), 0.05 + 10 * 60 / bpm, 0.5);
+    mixInto(s, crash(rng, 2.5), 0.05 + 10 * 60 / bpm, 0.25);
     return reverb(s, {0.8, 0.4, 0.3, 1.0});
 }
 
