@@ -51,6 +51,11 @@ private:
 constexpr std::array<std::size_t, 8> kCombLengths{1214, 1293, 1390, 1476, 1548, 1623, 1695, 1760};
 constexpr std::array<std::size_t, 4> kAllPassLengths{605, 480, 371, 245};
 
+// Input level of the combs (eight of them add up) and the make-up gain that
+// brings a `wet` of 1 to about the level of the dry signal.
+constexpr double kCombInput = 0.015;
+constexpr double kWetGain = 3.0;
+
 } // namespace
 
 Signal reverb(const Signal& dry, const RoomSpec& room)
@@ -63,15 +68,14 @@ Signal reverb(const Signal& dry, const RoomSpec& room)
         allpasses.emplace_back(len);
 
     Signal out(dry.size() + samplesFor(room.tail), 0.0f);
-    const double combGain = 0.015 * 8 / kCombLengths.size();
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float x = i < dry.size() ? dry[i] : 0.0f;
         float acc = 0;
         for (Comb& c : combs)
-            acc += c.process(static_cast<float>(x * combGain));
+            acc += c.process(static_cast<float>(x * kCombInput));
         for (AllPass& a : allpasses)
             acc = a.process(acc);
-        out[i] = static_cast<float>(x + acc * room.wet * 3.0);
+        out[i] = static_cast<float>(x + acc * room.wet * kWetGain);
     }
     return out;
 }
