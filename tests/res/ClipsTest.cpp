@@ -324,3 +324,46 @@ TEST(ClipsSoundLikeTheirNames, AmbulanceAlternatesTwoTones)
         EXPECT_LT(high / low, 1.4);
     }
 }
+
+TEST(ClipsSoundLikeTheirNames, RumblesAreLowAndChirpsAreHigh)
+{
+    // Zero crossings per second over the 10 ms frames within 20 dB of the
+    // loudest one follow the main pitch region of the sound.
+    const auto crossingsPerSecond = [](const std::vector<float>& s) {
+        const std::size_t frame = 480;
+        std::vector<double> energy;
+        for (std::size_t i = 0; i + frame <= s.size(); i += frame) {
+            double e = 0;
+            for (std::size_t j = i; j < i + frame; ++j)
+                e += double(s[j]) * s[j];
+            energy.push_back(e);
+        }
+        const double top = *std::max_element(energy.begin(), energy.end());
+        std::size_t crossings = 0, frames = 0;
+        for (std::size_t k = 0; k < energy.size(); ++k) {
+            if (energy[k] < top * 0.01)
+                continue;
+            ++frames;
+            for (std::size_t j = k * frame + 1; j < (k + 1) * frame; ++j)
+                crossings += (s[j] >= 0) != (s[j - 1] >= 0);
+        }
+        return frames ? crossings * 100.0 / frames : 0.0;
+    };
+    struct Case {
+        const char* name;
+        double lo, hi;
+    };
+    const Case cases[] = {
+        // White noise crosses zero 24000 times a second, a 1 kHz tone 2000.
+        {"SH_LDS", 0, 2500},       // thunder rumbles
+        {"GX_NIUJS", 0, 1200},     // a cow's low moo
+        {"GX_NJS", 5000, 20000},   // bird song
+        {"ZCR_GG2", 8000, 10000},  // crickets near 4.5 kHz
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double rate = crossingsPerSecond(samplesOf(clip(c.name)));
+        EXPECT_GE(rate, c.lo);
+        EXPECT_LE(rate, c.hi);
+    }
+}

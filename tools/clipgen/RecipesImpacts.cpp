@@ -127,7 +127,7 @@ Signal thunder(Rng& rng)
         if (i % 480 == 0)
             wave = std::fabs(rng.gauss()) * 0.8;
         const double rumbleLevel = roll.process(static_cast<float>(wave)) * hit(t - 0.15, 0.5, 2.8);
-        const double rumble = low.process(n) * 5.0 * rumbleLevel + mid.process(n) * 0.8 * rumbleLevel;
+        const double rumble = low.process(n) * 5.0 * rumbleLevel + mid.process(n) * 0.4 * rumbleLevel;
         // The crack: several sharp tears in quick succession.
         double crack = 0;
         for (double c : {0.0, 0.035, 0.08, 0.19})
