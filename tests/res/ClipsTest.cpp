@@ -66,6 +66,8 @@ WaveHeader readHeader(const SOUI::ResourceEntry& e)
 
 std::vector<float> samplesOf(const SOUI::ResourceEntry& e)
 {
+    if (e.size < 44)
+        return {};
     std::vector<float> s((e.size - 44) / 2);
     for (std::size_t i = 0; i < s.size(); ++i)
         s[i] = static_cast<std::int16_t>(le16(e.data + 44 + 2 * i)) / 32768.0f;
@@ -82,19 +84,31 @@ const SOUI::ResourceEntry& clip(const char* name)
     return e ? *e : empty;
 }
 
+constexpr std::size_t kFrame = 480; // 10 ms
+
+// Mean square of each whole 10 ms frame of `s`.
+std::vector<double> frameEnergies(const std::vector<float>& s)
+{
+    std::vector<double> energy;
+    for (std::size_t i = 0; i + kFrame <= s.size(); i += kFrame) {
+        double sum = 0;
+        for (std::size_t j = i; j < i + kFrame; ++j)
+            sum += double(s[j]) * s[j];
+        energy.push_back(sum / kFrame);
+    }
+    return energy;
+}
+
 // Sound events in a clip: stretches whose 10 ms level rises above
 // `onDb` relative to the loudest frame, each ending when the level falls
 // below `offDb`. Returns their lengths in seconds.
 std::vector<double> bursts(const std::vector<float>& s, double onDb = -12, double offDb = -24)
 {
-    const std::size_t frame = 480;
-    std::vector<double> level;
-    for (std::size_t i = 0; i + frame <= s.size(); i += frame) {
-        double sum = 0;
-        for (std::size_t j = i; j < i + frame; ++j)
-            sum += double(s[j]) * s[j];
-        level.push_back(10 * std::log10(sum / frame + 1e-12));
-    }
+    std::vector<double> level = frameEnergies(s);
+    if (level.empty())
+        return {};
+    for (double& l : level)
+        l = 10 * std::log10(l + 1e-12);
     const double top = *std::max_element(level.begin(), level.end());
     std::vector<double> lengths;
     bool inside = false;
@@ -255,7 +269,8 @@ TEST(ClipLoudnessMeter, ReadsSineLevelsAndIgnoresSilentStretches)
 
 double secondsOf(const char* name)
 {
-    return (clip(name).size - 44) / 96000.0;
+    const SOUI::ResourceEntry& e = clip(name);
+    return e.size < 44 ? 0.0 : (e.size - 44) / 96000.0;
 }
 
 TEST(ClipsSoundLikeTheirNames, LengthsFitTheEffect)
@@ -291,7 +306,8 @@ TEST(ClipsSoundLikeTheirNames, RhythmicClipsAreSeparateShortEvents)
         const std::vector<double> events = bursts(samplesOf(clip(c.name)));
         EXPECT_GE(events.size(), c.minEvents);
         EXPECT_LE(events.size(), c.maxEvents);
-        EXPECT_LE(*std::max_element(events.begin(), events.end()), c.maxEventSeconds);
+        for (double seconds : events)
+            EXPECT_LE(seconds, c.maxEventSeconds);
     }
 }
 
@@ -330,21 +346,16 @@ TEST(ClipsSoundLikeTheirNames, RumblesAreLowAndChirpsAreHigh)
     // Zero crossings per second over the 10 ms frames within 20 dB of the
     // loudest one follow the main pitch region of the sound.
     const auto crossingsPerSecond = [](const std::vector<float>& s) {
-        const std::size_t frame = 480;
-        std::vector<double> energy;
-        for (std::size_t i = 0; i + frame <= s.size(); i += frame) {
-            double e = 0;
-            for (std::size_t j = i; j < i + frame; ++j)
-                e += double(s[j]) * s[j];
-            energy.push_back(e);
-        }
+        const std::vector<double> energy = frameEnergies(s);
+        if (energy.empty())
+            return 0.0;
         const double top = *std::max_element(energy.begin(), energy.end());
         std::size_t crossings = 0, frames = 0;
         for (std::size_t k = 0; k < energy.size(); ++k) {
             if (energy[k] < top * 0.01)
                 continue;
             ++frames;
-            for (std::size_t j = k * frame + 1; j < (k + 1) * frame; ++j)
+            for (std::size_t j = k * kFrame + 1; j < (k + 1) * kFrame; ++j)
                 crossings += (s[j] >= 0) != (s[j - 1] >= 0);
         }
         return frames ? crossings * 100.0 / frames : 0.0;
