@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -247,7 +248,7 @@ TEST(ClipLoudnessMeter, ReadsSineLevelsAndIgnoresSilentStretches)
     const auto sine = [](double amplitude, double seconds) {
         std::vector<float> s(static_cast<std::size_t>(seconds * 48000));
         for (std::size_t i = 0; i < s.size(); ++i)
-            s[i] = static_cast<float>(amplitude * std::sin(2 * M_PI * 997.0 * i / 48000.0));
+            s[i] = static_cast<float>(amplitude * std::sin(2 * std::numbers::pi * 997.0 * i / 48000.0));
         return s;
     };
     struct Case {
