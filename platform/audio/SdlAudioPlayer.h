@@ -12,8 +12,10 @@ namespace libQVAudio {
 struct PlayerOptions {
     // Frames the device asks for at a time. A start waits at most one period
     // for its first frames to go out, and the device thread wakes once per
-    // period while the device is open. 480 frames = 10 ms at 48 kHz.
-    uint16_t periodFrames = 480;
+    // period while the device is open. SDL's PulseAudio output buffers about
+    // one period, so a shorter one drops out when the system is busy; 960
+    // frames = 20 ms at 48 kHz plays cleanly.
+    uint16_t periodFrames = 960;
     // The device is kept open (running silence) this long after output fell
     // silent, so that a start in quick succession finds it running; then it is
     // closed and none of the player's threads wakes until the next start.

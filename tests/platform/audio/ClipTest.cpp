@@ -1,7 +1,7 @@
 // Opening clips: what the player accepts, what it knows of an accepted clip,
 // and that everything but a complete WAVE file is refused with a logged reason.
 #include "platform/audio/SdlAudioPlayer.h"
-#include "platform/ui/SLog.h"
+#include "tests/platform/audio/LogCapture.h"
 #include "tests/platform/audio/WaveBytes.h"
 
 #include <gtest/gtest.h>
@@ -17,33 +17,16 @@ using Bytes = std::vector<unsigned char>;
 
 namespace {
 
-class CapturingLog : public SOUI::ILogMgr {
-public:
-    bool accepts(int level, std::string_view) const override { return level >= SOUI::LOG_LEVEL_ERROR; }
-    void write(int level, std::string_view, const char*, int, const char*, std::string_view message) override
-    {
-        if (level == SOUI::LOG_LEVEL_ERROR)
-            errors.emplace_back(message);
-    }
-    std::vector<std::string> errors;
-};
-
 class Clip : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SOUI::SetLogMgr(&log_);
         player_ = libQVAudio::SdlAudioPlayer::create();
         ASSERT_TRUE(player_);
     }
-    void TearDown() override
-    {
-        player_.reset();
-        SOUI::SetLogMgr(nullptr);
-    }
     int open(const Bytes& bytes) { return player_->OpenMemoryClip(true, false, bytes.data(), bytes.size(), ClipFormat::Wave); }
 
-    CapturingLog log_;
+    jt6test::LogCapture log_;
     std::unique_ptr<libQVAudio::SdlAudioPlayer> player_;
 };
 

@@ -9,7 +9,7 @@ namespace jt6test {
 PrivateSink::PrivateSink() : name_("jt6_audio_" + std::to_string(::getpid()))
 {
     const std::string command =
-        "pactl load-module module-null-sink sink_name=" + name_ + " rate=48000 channels=2 2>/dev/null";
+        "pactl load-module module-null-sink sink_name=" + name_ + " rate=48000 channels=2 norewinds=1 2>/dev/null";
     FILE* out = ::popen(command.c_str(), "r");
     if (!out)
         return;

@@ -7,7 +7,8 @@ namespace jt6test {
 // A null sink of this process's own on the test stack's PulseAudio server,
 // made the default output of every stream the process opens afterwards
 // (PULSE_SINK), so that tests running in parallel do not hear each other.
-// The sink is unloaded again when the object goes away.
+// The sink does not rewind, so that its monitor hears a stream that joins
+// from its first sample. It is unloaded again when the object goes away.
 class PrivateSink {
 public:
     PrivateSink();
