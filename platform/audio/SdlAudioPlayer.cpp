@@ -263,8 +263,9 @@ SdlAudioPlayer::~SdlAudioPlayer()
     d_->closer.join();
     std::lock_guard lock(d_->mutex);
     d_->closeDevice();
-    if (d_->audioReady)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // SDL's audio subsystem stays up until the process ends: quitting it frees
+    // its device list while its hot-plug thread may still be adding to it. A
+    // later player reuses it.
 }
 
 int SdlAudioPlayer::SetOutputVolume(int left, int right)

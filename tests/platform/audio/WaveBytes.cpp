@@ -19,7 +19,11 @@ void put16(std::vector<unsigned char>& out, uint16_t v)
     out.push_back(static_cast<unsigned char>(v >> 8));
 }
 
-void putId(std::vector<unsigned char>& out, const char* id) { out.insert(out.end(), id, id + 4); }
+void putId(std::vector<unsigned char>& out, const char* id)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>(id[i]));
+}
 
 } // namespace
 
