@@ -35,35 +35,49 @@ float gainFor(int volume)
 }
 
 // Converts a decoded clip to the output rate with SDL's resampler, keeping its
-// channels.
+// channels. The resampler holds back the last stretch of its input even when
+// flushed, so the clip goes in with 100 ms of silence behind it and comes out
+// cut to its own length.
 bool resample(DecodedClip& clip, uint32_t rate, std::string& reason)
 {
+    const auto failed = [&] {
+        reason = std::string("the clip cannot be converted to the output rate: ") + SDL_GetError();
+        return false;
+    };
     SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels),
                                                  static_cast<int>(clip.sampleRate), AUDIO_F32SYS,
                                                  static_cast<Uint8>(clip.channels), static_cast<int>(rate));
-    if (!stream) {
-        reason = std::string("the clip cannot be converted to the output rate: ") + SDL_GetError();
-        return false;
-    }
-    const std::size_t inBytes = clip.samples.size() * sizeof(float);
+    if (!stream)
+        return failed();
+    const uint64_t expectedFrames = (uint64_t(clip.frames) * rate + clip.sampleRate / 2) / clip.sampleRate;
+    std::vector<float> in = std::move(clip.samples);
+    in.resize(in.size() + std::size_t(clip.sampleRate / 10 + 1) * clip.channels, 0.0f);
+    const std::size_t inBytes = in.size() * sizeof(float);
     bool ok = inBytes <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
-              SDL_AudioStreamPut(stream, clip.samples.data(), static_cast<int>(inBytes)) == 0 &&
+              expectedFrames <= std::numeric_limits<uint32_t>::max() &&
+              SDL_AudioStreamPut(stream, in.data(), static_cast<int>(inBytes)) == 0 &&
               SDL_AudioStreamFlush(stream) == 0;
+    in = {};
     std::vector<float> out;
-    if (ok) {
-        out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(float));
-        const int got = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size() * sizeof(float)));
+    std::size_t filled = 0; // floats
+    while (ok) {
+        const int available = SDL_AudioStreamAvailable(stream);
+        if (available <= 0)
+            break;
+        out.resize(filled + static_cast<std::size_t>(available) / sizeof(float) + 1);
+        const int got = SDL_AudioStreamGet(stream, out.data() + filled, available);
         ok = got >= 0;
-        if (ok)
-            out.resize(static_cast<std::size_t>(got) / sizeof(float) / clip.channels * clip.channels);
+        if (got <= 0)
+            break;
+        filled += static_cast<std::size_t>(got) / sizeof(float);
     }
     SDL_FreeAudioStream(stream);
-    if (!ok || out.empty()) {
-        reason = std::string("the clip cannot be converted to the output rate: ") + SDL_GetError();
-        return false;
-    }
+    const std::size_t frames = std::min<std::size_t>(filled / clip.channels, expectedFrames);
+    if (!ok || frames == 0)
+        return failed();
+    out.resize(frames * clip.channels);
     clip.samples = std::move(out);
-    clip.frames = static_cast<uint32_t>(clip.samples.size() / clip.channels);
+    clip.frames = static_cast<uint32_t>(frames);
     clip.sampleRate = rate;
     return true;
 }

@@ -155,11 +155,13 @@ TEST_F(Playback, StopSilencesAtOnceAndTheNextStartBeginsAgain)
 
     const auto heard = jt6test::bursts(rec, 0.01);
     ASSERT_EQ(heard.size(), 2u);
-    // The sound ends at the sink as long after the stop as it began after the
-    // start, give or take the one period that was already handed out.
+    // No clip frame leaves the player after the stop (checked above); what the
+    // sink still plays is what the server already held: the period in its
+    // buffer and the one being handed over, less the time the first frames
+    // waited after the start.
     const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(stopped - started).count();
     const auto periodMs = options_.periodFrames / kPerMs;
-    EXPECT_LE(heard[0].length() / kPerMs, std::size_t(wall) + periodMs + 5);
+    EXPECT_LE(heard[0].length() / kPerMs, std::size_t(wall) + 2 * periodMs + 5);
 
     const std::vector<int16_t> beginning(clip.begin(), clip.begin() + 100 * kPerMs);
     std::size_t lag = 0;
@@ -185,6 +187,21 @@ TEST_F(Playback, OpeningAnotherClipSilencesThePlayingOne)
     EXPECT_GE(heard[1].onset - heard[0].offset, 200 * kPerMs) << "the first clip sounded until the second started";
     EXPECT_NEAR(jt6test::toneFrequency(rec, heard[0].onset + 20 * kPerMs, 100 * kPerMs), 440, 10);
     EXPECT_NEAR(jt6test::toneFrequency(rec, heard[1].onset + 20 * kPerMs, 200 * kPerMs), 1000, 10);
+}
+
+TEST_F(Playback, ClipAtAnotherRateKeepsItsPitchAndLength)
+{
+    std::vector<int16_t> tone(24000 * 4 / 10); // 0.4 s of 440 Hz at 24 kHz
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<int16_t>(16000 * std::sin(2 * M_PI * 440 * double(i) / 24000.0));
+    bytes_ = jt6test::waveBytes(tone, 24000);
+    ASSERT_NE(player_->OpenMemoryClip(true, false, bytes_.data(), bytes_.size(), ClipFormat::Wave), 0);
+    const std::vector<int16_t> rec = playAndRecord(400 * kPerMs, 700);
+
+    const auto heard = jt6test::bursts(rec, 0.05);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_NEAR(double(heard[0].length()) / kPerMs, 400.0, 5.0);
+    EXPECT_NEAR(jt6test::toneFrequency(rec, heard[0].onset + 50 * kPerMs, 300 * kPerMs), 440, 5);
 }
 
 class IdlePlayback : public Playback {
