@@ -104,6 +104,8 @@ public:
     // The live host of a handle; UI thread only.
     SHostWnd* HostFromHandle(HWND hwnd) const;
     bool IsLiveHandle(HWND hwnd) const;
+    // The live host window that is active, or 0.
+    HWND GetActiveWindow() const;
     bool Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
     // MOD_ALT / MOD_CONTROL / MOD_SHIFT / MOD_WIN held with the key message

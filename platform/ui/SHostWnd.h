@@ -71,6 +71,8 @@ public:
     bool SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
     bool IsTopmost() const;
     bool SetForegroundWindow();
+    // Whether the window is the active window.
+    bool IsWindowActive() const;
     // Centres the window in the work area of the monitor nearest to it.
     void CenterWindow();
     // The work area of the monitor nearest the window (screen coordinates).
