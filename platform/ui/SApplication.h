@@ -113,6 +113,16 @@ public:
     UINT CurrentKeyModifiers() const;
     void SetCurrentKeyModifiers(UINT modifiers);
 
+    // The character the keyboard layout gives a punctuation key (a Windows
+    // virtual-key code), or 0; installed by the program, used by the
+    // accelerator text. Without one a US layout is assumed.
+    using KeyCharLookup = std::function<char32_t(UINT vk)>;
+    void SetKeyCharLookup(KeyCharLookup lookup) { keyCharLookup_ = std::move(lookup); }
+    const KeyCharLookup& GetKeyCharLookup() const { return keyCharLookup_; }
+    // The layout of the windows that show "tip" tooltips ("LAYOUT:XML_TOOLTIP").
+    void SetToolTipLayout(std::string_view layout) { toolTipLayout_ = layout; }
+    const std::string& GetToolTipLayout() const { return toolTipLayout_; }
+
     class Impl;
     Impl& GetImpl() { return *impl_; }
 
@@ -123,6 +133,8 @@ private:
     SUiDef uidef_;
     SNamedIds namedIds_;
     const ITextTranslator* translator_ = nullptr;
+    KeyCharLookup keyCharLookup_;
+    std::string toolTipLayout_;
     std::unique_ptr<Impl> impl_;
 };
 
