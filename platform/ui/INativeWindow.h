@@ -35,6 +35,8 @@ public:
     virtual void SetTopmost(bool topmost) = 0;
     virtual bool IsTopmost() const = 0;
     virtual void Activate() = 0;
+    // Whether this window is the active (keyboard focus) window.
+    virtual bool IsActive() const = 0;
     // Screen geometry of the window.
     virtual CRect Geometry() const = 0;
     virtual void SetGeometry(const CRect& screenRect) = 0;
@@ -47,6 +49,8 @@ public:
     virtual bool KillTimer(UINT_PTR id) = 0;
     // Shrinks the window towards its centre (or top-left) over `ms` and hides it.
     virtual void AnimateHide(unsigned ms, bool towardsCentre) = 0;
+    // Hands a window move to the window manager; false when it cannot.
+    virtual bool StartSystemMove() = 0;
     // Paints the whole window into an image (no display needed).
     virtual SImage Render() = 0;
 };

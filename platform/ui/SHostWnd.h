@@ -71,8 +71,14 @@ public:
     bool SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
     bool IsTopmost() const;
     bool SetForegroundWindow();
+    // Whether the window is the active window.
+    bool IsWindowActive() const;
     // Centres the window in the work area of the monitor nearest to it.
     void CenterWindow();
+    // The work area of the monitor nearest the window (screen coordinates).
+    CRect GetWorkArea() const;
+    // The mouse cursor's screen position.
+    CPoint GetCursorPos() const;
     // With AW_HIDE: shrinks the window (towards its centre with AW_CENTER)
     // over `ms` milliseconds and hides it; returns when done.
     bool AnimateHostWindow(DWORD ms, DWORD flags);
@@ -123,9 +129,13 @@ public:
     // Lays out the whole tree now (sizes itself first when it fits content).
     void UpdateLayout();
     // Starts moving the native window with the mouse (from a caption).
-    void BeginDragMove(CPoint clientPt);
+    // Returns true when the window manager took over the move; otherwise the
+    // caller follows the mouse with DragMoveTo (client coordinates of the
+    // mouse, which stays at the start point relative to the window).
+    bool BeginDragMove(CPoint clientPt);
     void DragMoveTo(CPoint clientPt);
-    void EndDragMove();
+    // The native window changed size (a user resize); lays out again.
+    void OnNativeResized(CSize size);
     // Called by SWindow when a window leaves the tree, so focus, capture and
     // hover never point at it.
     void OnWindowRemoved(SWindow* wnd);

@@ -145,13 +145,14 @@ public:
     // the parent offers (-1 for unbounded). The default takes the larger of
     // the skin size and the text size plus padding, or the children's extent.
     virtual CSize GetDesiredSize(int wid, int hei);
-    // Lays out the children again now.
-    void UpdateChildrenPosition();
+    // Lays out the children again now (Move calls it too). Windows that
+    // place their children their own way (scrolling views) override it.
+    virtual void UpdateChildrenPosition();
     // Asks the host to lay out again before the next paint.
     void RequestRelayout();
     // The topmost visible, enabled-or-not window at `pt` in this subtree
     // that takes messages, or nullptr when pt is outside.
-    SWindow* SwndFromPoint(CPoint pt);
+    virtual SWindow* SwndFromPoint(CPoint pt);
 
     // --- painting
     void Invalidate();
@@ -215,6 +216,10 @@ protected:
     virtual void OnSize(CSize size);
     virtual void OnShowWindow(bool show);
     virtual void OnDestroy();
+    // Builds one child element of this window's markup; returns true when
+    // it was taken. The default creates a window of the element's class.
+    // Controls with child elements of their own (pages, items) override it.
+    virtual bool CreateChildFromXml(const pugi::xml_node& element);
     // Called once the window and its children are built from markup.
     virtual void OnInitFinished(const pugi::xml_node& node);
 
@@ -227,6 +232,8 @@ protected:
     // The text colour for a state word.
     SColor TextColorForState(DWORD state) const;
     bool IsDrawFocusRect() const { return drawFocusRect_; }
+    // Paints the children after the window itself.
+    virtual void DrawChildren(IRenderTarget& rt);
 
     // The skin index of the current state (SkinIndexFromState).
     int SkinIndex() const { return SkinIndexFromState(state_); }
@@ -236,7 +243,6 @@ private:
     SWindow* FindChildByNameImpl(std::string_view name, int depth) const;
     SWindow* FindChildByIDImpl(int id, int depth) const;
     void AttachToHost(SHostWnd* host);
-    void DrawChildren(IRenderTarget& rt);
 
     struct Subscription {
         int id;
@@ -270,9 +276,12 @@ private:
     SColor colorText_[4];
     SColor colorBkgnd_;
     SColor colorBorder_;
-    unsigned textMode_ = DT_LEFT | DT_TOP | DT_WORDBREAK;
+    unsigned textMode_ = DT_LEFT | DT_TOP | DT_SINGLELINE;
     std::uint8_t alpha_ = 255;
     std::vector<Subscription> subscriptions_;
+    // Expires when the window is destroyed, so code that raised an event can
+    // tell whether a handler destroyed the window.
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
     int nextSubscription_ = 1;
 };
 
