@@ -194,6 +194,8 @@ bool SHostWnd::SetForegroundWindow()
     return true;
 }
 
+CRect SHostWnd::GetWorkArea() const { return native_ ? native_->WorkArea() : CRect(); }
+
 void SHostWnd::CenterWindow()
 {
     if (!native_)

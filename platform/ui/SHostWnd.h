@@ -73,6 +73,9 @@ public:
     bool SetForegroundWindow();
     // Centres the window in the work area of the monitor nearest to it.
     void CenterWindow();
+    // The work area (screen less panels) of the monitor nearest the window;
+    // empty without a native window.
+    CRect GetWorkArea() const;
     // With AW_HIDE: shrinks the window (towards its centre with AW_CENTER)
     // over `ms` milliseconds and hides it; returns when done.
     bool AnimateHostWindow(DWORD ms, DWORD flags);
