@@ -70,17 +70,17 @@ SComboBase::~SComboBase() = default;
 bool SComboBase::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
     int n = 0;
-    if (name == "dropDown") {
+    if (EqualsNoCase(name, "dropDown")) {
         dropList_ = value != "0";
         return true;
     }
-    if (name == "dropHeight") {
+    if (EqualsNoCase(name, "dropHeight")) {
         if (ParseIntList(value, &n, 1) != 1)
             return false;
         dropHeight_ = std::max(0, n);
         return true;
     }
-    if (name == "curSel") {
+    if (EqualsNoCase(name, "curSel")) {
         if (ParseIntList(value, &n, 1) != 1)
             return false;
         initialSel_ = n;
@@ -88,7 +88,7 @@ bool SComboBase::SetAttribute(std::string_view name, std::string_view value, boo
             SetCurSel(n);
         return true;
     }
-    if (name == "btnSkin") {
+    if (EqualsNoCase(name, "btnSkin")) {
         btnSkin_ = controls::FindSkin(value);
         Invalidate();
         return true;

@@ -17,42 +17,42 @@ SListBox::SListBox()
 bool SListBox::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
     int n = 0;
-    if (name == "itemHeight") {
+    if (EqualsNoCase(name, "itemHeight")) {
         if (ParseIntList(value, &n, 1) != 1)
             return false;
         SetItemHeight(n);
         return true;
     }
-    if (name == "curSel") {
+    if (EqualsNoCase(name, "curSel")) {
         if (ParseIntList(value, &n, 1) != 1)
             return false;
         curSel_ = n;
         return true;
     }
-    if (name == "hotTrack") {
+    if (EqualsNoCase(name, "hotTrack")) {
         hotTrack_ = value != "0" && !value.empty();
         return true;
     }
-    if (name == "scrollSpeed") {
+    if (EqualsNoCase(name, "scrollSpeed")) {
         if (ParseIntList(value, &n, 1) != 1)
             return false;
         scrollSpeed_ = std::max(0, n);
         return true;
     }
-    if (name == "itemSkin" || name == "iconSkin" || name == "sbSkin") {
+    if (EqualsNoCase(name, "itemSkin") || EqualsNoCase(name, "iconSkin") || EqualsNoCase(name, "sbSkin")) {
         SSkinObjBase* skin = controls::FindSkin(value);
-        if (name == "itemSkin")
+        if (EqualsNoCase(name, "itemSkin"))
             itemSkin_ = skin;
-        else if (name == "iconSkin")
+        else if (EqualsNoCase(name, "iconSkin"))
             iconSkin_ = skin;
         else
             scroll_.SetSkin(skin);
         Invalidate();
         return true;
     }
-    if (name == "colorItemBkgnd" || name == "colorItemSelBkgnd" || name == "colorSelText") {
-        SColor& target = name == "colorItemBkgnd" ? colorItemBkgnd_
-                         : name == "colorItemSelBkgnd" ? colorItemSelBkgnd_
+    if (EqualsNoCase(name, "colorItemBkgnd") || EqualsNoCase(name, "colorItemSelBkgnd") || EqualsNoCase(name, "colorSelText")) {
+        SColor& target = EqualsNoCase(name, "colorItemBkgnd") ? colorItemBkgnd_
+                         : EqualsNoCase(name, "colorItemSelBkgnd") ? colorItemSelBkgnd_
                                                        : colorSelText_;
         return controls::ParseColorAttr(value, target);
     }

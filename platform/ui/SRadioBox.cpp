@@ -18,26 +18,26 @@ SRadioBox::SRadioBox()
 
 bool SRadioBox::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    if (name == "focusSkin") {
+    if (EqualsNoCase(name, "focusSkin")) {
         focusSkin_ = controls::FindSkin(value);
         return true;
     }
-    if (name == "checked") {
+    if (EqualsNoCase(name, "checked")) {
         if (value != "0" && !value.empty())
             Check();
         else
             ModifyState(0, WndState_Check, !loading);
         return true;
     }
-    if (name == "group") {
+    if (EqualsNoCase(name, "group")) {
         group_ = value;
         return true;
     }
-    if (name == "iconAlign" || name == "iconValign") {
+    if (EqualsNoCase(name, "iconAlign") || EqualsNoCase(name, "iconValign")) {
         const int g = ParseGravity(value);
         if (g == GRAVITY_UNSET)
             return false;
-        (name == "iconAlign" ? iconAlign_ : iconValign_) = g;
+        (EqualsNoCase(name, "iconAlign") ? iconAlign_ : iconValign_) = g;
         Invalidate();
         return true;
     }

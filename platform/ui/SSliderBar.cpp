@@ -45,12 +45,12 @@ SSliderBar::SSliderBar()
 
 bool SSliderBar::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    if (name == "thumbSkin") {
+    if (EqualsNoCase(name, "thumbSkin")) {
         thumbSkin_ = controls::FindSkin(value);
         Invalidate();
         return true;
     }
-    if (name == "thumbInRail") {
+    if (EqualsNoCase(name, "thumbInRail")) {
         thumbInRail_ = value != "0" && !value.empty();
         Invalidate();
         return true;
