@@ -271,8 +271,10 @@ QImage Track(int cellWidth, int cellHeight, qreal thickness, bool filled)
         const QRectF r(0.5, (cell.height() - thickness) / 2, cell.width() - 1, thickness);
         const QPainterPath pill = RoundedRect(r, thickness / 2);
         if (!filled) {
-            const int alpha[] = {40, 54, 62, 18};
-            p.fillPath(pill, White(alpha[s]));
+            // A blue-grey that reads both on the dark board and on the light
+            // transfer dialog.
+            const int alpha[] = {96, 120, 136, 48};
+            p.fillPath(pill, QColor(128, 140, 164, alpha[s]));
             return;
         }
         if (s == 3) {
