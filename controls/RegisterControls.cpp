@@ -1,0 +1,29 @@
+#include "controls/RegisterControls.h"
+
+#include "controls/CJt6Button.h"
+#include "controls/QvProgress.h"
+#include "controls/QvSlider.h"
+#include "controls/SSkinNewScrollbar.h"
+#include "controls/SSkinVScrollbar.h"
+
+#include "platform/ui/SApplication.h"
+
+namespace SOUI {
+
+int RegisterProgramControls(SApplication& app)
+{
+    SObjectFactoryMgr& factories = app.Factories();
+    int added = 0;
+    auto add = [&](const SObjectFactory& factory) {
+        if (factories.RegisterFactory(factory))
+            ++added;
+    };
+    add(TplSObjectFactory<QvProgress>());
+    add(TplSObjectFactory<QvSlider>());
+    add(TplSObjectFactory<CJt6Button>());
+    add(TplSObjectFactory<SSkinVScrollbar>());
+    add(TplSObjectFactory<SSkinNewScrollbar>());
+    return added;
+}
+
+} // namespace SOUI
