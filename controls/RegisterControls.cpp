@@ -1,8 +1,12 @@
 #include "controls/RegisterControls.h"
 
 #include "controls/CJt6Button.h"
+#include "controls/QvCheckButton.h"
 #include "controls/QvProgress.h"
+#include "controls/QvRadioButton.h"
 #include "controls/QvSlider.h"
+#include "controls/QvVuGroup.h"
+#include "controls/QvVumeter.h"
 #include "controls/SSkinNewScrollbar.h"
 #include "controls/SSkinVScrollbar.h"
 
@@ -19,7 +23,11 @@ int RegisterProgramControls(SApplication& app)
             ++added;
     };
     add(TplSObjectFactory<QvProgress>());
+    add(TplSObjectFactory<QvVumeter>());
+    add(TplSObjectFactory<QvVuGroup>());
     add(TplSObjectFactory<QvSlider>());
+    add(TplSObjectFactory<QvCheckButton>());
+    add(TplSObjectFactory<QvRadioButton>());
     add(TplSObjectFactory<CJt6Button>());
     add(TplSObjectFactory<SSkinVScrollbar>());
     add(TplSObjectFactory<SSkinNewScrollbar>());

@@ -2,7 +2,6 @@
 
 #include "platform/ui/IRenderTarget.h"
 #include "controls/ControlsLog.h"
-#include "platform/ui/SScreen.h"
 
 #include <pugixml.hpp>
 
@@ -78,7 +77,7 @@ void SSimpleToolTip::ShowTip(CPoint screenPt, std::string_view text)
         label->SetWindowText(text_);
     CSize ext = MeasureTextExtent(text_, root.GetFont(), kMaxTextWidth);
     CRect rc(screenPt, CSize(std::min(ext.cx, kMaxTextWidth) + kFrame, std::min(ext.cy, kMaxTextHeight) + kFrame));
-    CPoint at = KeepInside(rc, WorkAreaAt(screenPt));
+    CPoint at = KeepInside(rc, host_->GetWorkArea());
     host_->SetWindowPos(HWND_TOPMOST, at.x, at.y, rc.Width(), rc.Height(), SWP_NOACTIVATE);
     host_->ShowWindow(SW_SHOWNOACTIVATE);
     host_->GetRoot().Invalidate();

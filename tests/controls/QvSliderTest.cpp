@@ -6,7 +6,6 @@
 #include "controls/QvSlider.h"
 #include "controls/SSimpleToolTip.h"
 
-#include "platform/ui/SScreen.h"
 
 #include <gtest/gtest.h>
 
@@ -305,7 +304,7 @@ TEST(QvSlider, TipKeepsInsideTheWorkArea)
 
     // The real tip near the screen's bottom-right corner.
     Slider s("value=\"75\" showPercent=\"1\"");
-    const CRect area = WorkAreaAt({0, 0});
+    const CRect area = s.host->GetWorkArea();
     ASSERT_FALSE(area.IsRectEmpty());
     s.host->MoveWindow(area.right - 150, area.bottom - 20, 300, 200);
     s.host->InjectMouseMove(s.Part(SSliderBar::SC_THUMB).CenterPoint());

@@ -91,16 +91,15 @@ class EarlierSlider : public SWindow {
 
 TEST(RegisterControls, AnExistingEntryStays)
 {
-    ASSERT_EQ(SApplication::Instance(), nullptr) << "needs an application of its own";
-    SApplication app("{0A0D474A-C849-48B5-841C-F86A5487A166}");
-    ASSERT_TRUE(app.IsValid());
+    SApplication& app = jt6test::ControlsApp();
+    ASSERT_TRUE(app.Factories().UnregisterFactory("qvslider", SObjectType::Window));
     ASSERT_TRUE(app.Factories().RegisterClass<EarlierSlider>());
-    const int first = RegisterProgramControls(app);
-    auto w = app.Factories().CreateWindow("qvslider");
-    EXPECT_NE(dynamic_cast<EarlierSlider*>(w.get()), nullptr);
-    EXPECT_EQ(RegisterProgramControls(app), 0) << "a second run adds nothing";
-    EXPECT_GT(first, 0);
-    EXPECT_NE(app.Factories().Find("jt6button", SObjectType::Window), nullptr);
+    EXPECT_EQ(RegisterProgramControls(app), 0);
+    EXPECT_NE(dynamic_cast<EarlierSlider*>(app.Factories().CreateWindow("qvslider").get()), nullptr);
+
+    ASSERT_TRUE(app.Factories().UnregisterFactory("qvslider", SObjectType::Window));
+    EXPECT_EQ(RegisterProgramControls(app), 1);
+    EXPECT_NE(dynamic_cast<QvSlider*>(app.Factories().CreateWindow("qvslider").get()), nullptr);
 }
 
 TEST(RegisterControls, ObjectDefaultsFollowTheBaseChain)
