@@ -1,0 +1,185 @@
+#pragma once
+
+#include "platform/ui/Messages.h"
+#include "platform/ui/SImage.h"
+#include "platform/ui/SWindow.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace SOUI {
+
+class INativeWindow;
+
+// A native top-level window whose content is a tree of windowless controls
+// built from a layout ("LAYOUT:XML_MAINWND"). The layout's root element
+// "SOUI" gives the window's attributes: "width", "height" (-1: fit the
+// content), "margin", "resizable", "translucent", "toolWindow", "wndType",
+// "title" ("@string/..." resolved), "smallIcon", "bigIcon", "name",
+// "sendWheel2Hover", "trCtx"; its "root" element is the root control.
+//
+// Messages (window messages with the program's numbers) reach OnWindowMessage
+// first; what it leaves goes to the default handling: input is routed to the
+// controls, WM_CLOSE destroys the window. Control events reach HandleEvent.
+class SHostWnd {
+public:
+    explicit SHostWnd(std::string_view layoutName = {});
+    virtual ~SHostWnd();
+    SHostWnd(const SHostWnd&) = delete;
+    SHostWnd& operator=(const SHostWnd&) = delete;
+
+    // Builds the window from its layout and creates the native window,
+    // hidden, owned by `parent` when that is a live host. Position and size
+    // from the arguments when cx/cy are positive, else from the layout.
+    // Returns the handle, or 0 (logged) when the layout is missing or bad.
+    HWND Create(HWND parent = 0, int x = 0, int y = 0, int cx = 0, int cy = 0);
+    // Builds from an already loaded "SOUI" element instead of a layout name.
+    HWND CreateFromXml(const pugi::xml_node& souiNode, HWND parent = 0);
+    HWND GetHwnd() const { return hwnd_; }
+    bool IsWindow() const { return hwnd_ != 0; }
+    const std::string& GetLayoutName() const { return layoutName_; }
+    const std::string& GetTitle() const { return title_; }
+    SWindow& GetRoot() { return *root_; }
+    // An attribute of the layout's "SOUI" element, or nullptr.
+    const std::string* GetHostAttribute(std::string_view name) const;
+
+    template <class T = SWindow>
+    T* FindChildByName(std::string_view name, int depth = -1) const
+    {
+        if (root_->GetName() == name && root_->IsClass(T::GetClassNameStatic()))
+            return static_cast<T*>(root_.get());
+        return root_->FindChildByName<T>(name, depth);
+    }
+    template <class T = SWindow>
+    T* FindChildByID(int id, int depth = -1) const
+    {
+        if (id != 0 && root_->GetID() == id && root_->IsClass(T::GetClassNameStatic()))
+            return static_cast<T*>(root_.get());
+        return root_->FindChildByID<T>(id, depth);
+    }
+
+    // --- native window
+    // SW_HIDE hides; SW_SHOWNORMAL / SW_RESTORE show, restore and activate;
+    // SW_SHOWNOACTIVATE shows without activating; SW_SHOW shows; SW_MINIMIZE
+    // minimises. Returns whether the window was visible before.
+    bool ShowWindow(int cmd);
+    bool IsWindowVisible() const;
+    bool IsIconic() const;
+    // HWND_TOPMOST / HWND_NOTOPMOST switch "always on top"; position and size
+    // unless SWP_NOMOVE / SWP_NOSIZE (WM_WINDOWPOSCHANGING may change them).
+    bool SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+    bool IsTopmost() const;
+    bool SetForegroundWindow();
+    // Centres the window in the work area of the monitor nearest to it.
+    void CenterWindow();
+    // With AW_HIDE: shrinks the window (towards its centre with AW_CENTER)
+    // over `ms` milliseconds and hides it; returns when done.
+    bool AnimateHostWindow(DWORD ms, DWORD flags);
+    // Destroys the native window and the controls; the handle is unregistered
+    // at once, so posts to it fail from then on. The object stays alive.
+    bool DestroyWindow();
+    bool EnableWindow(bool enable);
+    bool IsWindowEnabled() const;
+    // Screen rectangle of the window; client rectangle (0, 0, width, height).
+    CRect GetWindowRect() const;
+    CRect GetClientRect() const;
+    bool ClientToScreen(CPoint& pt) const;
+    bool MoveWindow(int x, int y, int cx, int cy);
+    void SetWindowTitle(std::string_view title);
+    // Window timers: WM_TIMER with the id reaches OnWindowMessage every `ms`.
+    // Setting a running timer again restarts its period.
+    bool SetTimer(UINT_PTR id, UINT ms);
+    bool KillTimer(UINT_PTR id);
+    // SendMessage to this window (UI thread) and PostMessage to it (any thread).
+    LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+    bool PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // --- rendering and input without a display
+    // Lays out if needed and paints the whole window into an image of its size.
+    SImage RenderToImage();
+    // Synthetic input at client coordinates, through the same path as native
+    // input (message filters included).
+    void InjectMouseMove(CPoint pt, WPARAM keys = 0);
+    void InjectLButtonDown(CPoint pt);
+    void InjectLButtonUp(CPoint pt);
+    void InjectRButtonDown(CPoint pt);
+    void InjectRButtonUp(CPoint pt);
+    void InjectMouseWheel(CPoint pt, int delta);
+    void InjectMouseLeave();
+    void InjectKeyDown(UINT vk, UINT modifiers = 0);
+    // A left click: down and up at the same point.
+    void InjectClick(CPoint pt);
+
+    // --- for controls
+    SWindow* GetFocus() const { return focus_; }
+    void SetFocusWnd(SWindow* wnd);
+    SWindow* GetCapture() const { return capture_; }
+    void SetCaptureWnd(SWindow* wnd);
+    void ReleaseCaptureWnd(SWindow* wnd);
+    SWindow* GetHover() const { return hover_; }
+    void InvalidateRect(const CRect& rc);
+    void RequestRelayout();
+    // Lays out the whole tree now (sizes itself first when it fits content).
+    void UpdateLayout();
+    // Starts moving the native window with the mouse (from a caption).
+    void BeginDragMove(CPoint clientPt);
+    void DragMoveTo(CPoint clientPt);
+    void EndDragMove();
+    // Called by SWindow when a window leaves the tree, so focus, capture and
+    // hover never point at it.
+    void OnWindowRemoved(SWindow* wnd);
+    // The translation context of this window's texts ("trCtx").
+    const std::string& GetTranslationContext() const { return trCtx_; }
+
+    // Delivers a window message to this window: OnWindowMessage, then the
+    // default handling. Filters are applied by the application before.
+    LRESULT ProcessMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Raises a control's event on this window: HandleEvent, then the default.
+    bool OnFireEvent(EventArgs& evt);
+    // Paints the invalid part (backend).
+    void Paint(IRenderTarget& rt, const CRect& dirty);
+
+protected:
+    // Sees every window message of this window first; returns true when it
+    // handled it, with its result in `result`.
+    virtual bool OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Sees every control event (sender id and name in the event) before the
+    // default handling; returns true to stop it.
+    virtual bool HandleEvent(EventArgs& evt);
+    // The default event handling after HandleEvent (nothing here; dialogs
+    // end themselves on IDOK/IDCANCEL).
+    virtual bool DefaultHandleEvent(EventArgs& evt);
+    // Called after the native window and the controls exist, before the
+    // first show.
+    virtual void OnCreated();
+    // Called from DestroyWindow before the controls are destroyed.
+    virtual void OnDestroyWindow();
+
+private:
+    bool BuildFromXml(const pugi::xml_node& soui);
+    LRESULT DefaultMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void RouteMouse(UINT msg, WPARAM wParam, LPARAM lParam);
+    void RouteKey(UINT msg, WPARAM wParam, LPARAM lParam);
+    void UpdateHover(SWindow* target, WPARAM keys, CPoint pt);
+    void DispatchInput(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    std::string layoutName_;
+    std::string title_;
+    std::string trCtx_;
+    std::vector<std::pair<std::string, std::string>> hostAttrs_;
+    std::unique_ptr<SWindow> root_;
+    std::unique_ptr<INativeWindow> native_;
+    HWND hwnd_ = 0;
+    HWND parentHwnd_ = 0;
+    CSize size_;
+    bool sizeToContent_[2] = {false, false};
+    bool layoutDirty_ = true;
+    bool enabled_ = true;
+    SWindow* focus_ = nullptr;
+    SWindow* capture_ = nullptr;
+    SWindow* hover_ = nullptr;
+    CPoint dragOrigin_;
+};
+
+} // namespace SOUI

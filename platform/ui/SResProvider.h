@@ -1,0 +1,52 @@
+#pragma once
+
+#include "platform/ui/ResourcePack.h"
+#include "platform/ui/SImage.h"
+
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pugi {
+class xml_document;
+}
+
+namespace SOUI {
+
+// The resources the toolkit reads, from the embedded packs that were added.
+// Addresses are "type:name" (a bare name has the caller's default type);
+// both parts compare without regard to case. Bytes are returned in place.
+class SResProvider {
+public:
+    // Adds a pack; packs added later are searched first.
+    void AddPack(const ResourcePack& pack);
+
+    // Splits "type:name" at the first colon; without one, type = defaultType.
+    static void SplitAddress(std::string_view address, std::string_view defaultType, std::string_view& type,
+                             std::string_view& name);
+
+    const ResourceEntry* Find(std::string_view type, std::string_view name) const;
+    // The bytes of the resource at `address`, empty when there is none.
+    std::span<const unsigned char> GetBytes(std::string_view address, std::string_view defaultType = "") const;
+    bool HasResource(std::string_view address, std::string_view defaultType = "") const;
+
+    // Parses the XML resource at `address` into `doc`. False, with an error
+    // logged, when the resource is missing or not well-formed.
+    bool LoadXml(pugi::xml_document& doc, std::string_view address, std::string_view defaultType = "LAYOUT") const;
+
+    // The decoded image at `address` (default type "IMG"), decoded once and
+    // shared; nullptr, with an error logged, when it is missing or no image.
+    SImagePtr LoadImage(std::string_view address) const;
+    // An icon: "ICON_LOGO" or "ICON_LOGO:16" (an "ICON" resource holding a
+    // PNG or ICO; the size suffix picks the nearest size where the backend
+    // can). nullptr when there is none.
+    SImagePtr LoadIcon(std::string_view address) const;
+
+private:
+    std::vector<ResourcePack> packs_;
+    mutable std::map<std::string, SImagePtr> images_;
+};
+
+} // namespace SOUI

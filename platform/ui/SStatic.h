@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/ui/SWindow.h"
+
+namespace SOUI {
+
+// Static text ("text"). "multiLines" 1 wraps words (and at most "maxWidth"
+// pixels wide when the text sizes itself); otherwise one line.
+class SStatic : public SWindow {
+    SOUI_CLASS_NAME(SStatic, SWindow, "text");
+
+public:
+    SStatic();
+    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    CSize GetDesiredSize(int wid, int hei) override;
+    bool IsMultiLines() const { return multiLines_; }
+    int GetMaxWidth() const { return maxWidth_; }
+
+protected:
+    void DrawText(IRenderTarget& rt, std::string_view text, const CRect& rc, unsigned format) override;
+
+private:
+    bool multiLines_ = false;
+    int maxWidth_ = -1;
+};
+
+} // namespace SOUI

@@ -1,0 +1,279 @@
+#pragma once
+
+#include "platform/ui/IRenderTarget.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/SEvents.h"
+#include "platform/ui/SLayout.h"
+#include "platform/ui/SObject.h"
+#include "platform/ui/SSkinObjBase.h"
+
+#include <pugixml.hpp>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace SOUI {
+
+class SHostWnd;
+
+// A windowless control: a rectangle in its host window that lays out, hit
+// tests, paints and takes input. Windows form a tree owned by the host; every
+// rectangle and point is in the host's client coordinates.
+//
+// Attributes (beside the layout ones of SLayoutParam): "id", "name", "text"
+// (or the element's text), "tip", "skin", "bkgndSkin"... (by subclasses),
+// "colorBkgnd", "colorBorder", "colorText", "colorTextHover",
+// "colorTextPush", "colorTextDisable", "font" (modifiers, see SFont.h),
+// "align" (left/center/right), "valign" (top/middle/bottom), "textMode"
+// (DT_ flags, hex with 0x), "show", "display" (0: a hidden window takes no
+// room), "enable", "focusable", "drawFocusRect", "msgTransparent", "alpha",
+// "margin" (non-client border, "l,t,r,b" or one value), "padding" / "inset"
+// (space inside the client rectangle for text and children), "layout"
+// (hbox/vbox), "gravity", "cursor", "cache", "class" (a style class of the UI
+// definition, applied when the window is built from markup).
+class SWindow : public SObject {
+    SOUI_CLASS_NAME(SWindow, SObject, "window");
+
+public:
+    static constexpr SObjectType kObjectType = SObjectType::Window;
+    SObjectType GetObjectType() const override { return kObjectType; }
+
+    SWindow();
+    ~SWindow() override;
+    SWindow(const SWindow&) = delete;
+    SWindow& operator=(const SWindow&) = delete;
+
+    // --- identity
+    int GetID() const { return id_; }
+    void SetID(int id) { id_ = id; }
+    const std::string& GetName() const { return name_; }
+    void SetName(std::string_view name) { name_ = name; }
+
+    // --- tree
+    SWindow* GetParent() const { return parent_; }
+    SHostWnd* GetHostWnd() const { return host_; }
+    // The handle of the host window, 0 when the window is not in one.
+    HWND GetHostHwnd() const;
+    std::size_t GetChildrenCount() const { return children_.size(); }
+    SWindow* GetChild(std::size_t index) const;
+    SWindow* GetPrevSibling() const;
+    SWindow* GetNextSibling() const;
+    // Appends `child` (or inserts it after `after`, a child of this window)
+    // and returns it.
+    SWindow* InsertChild(std::unique_ptr<SWindow> child, SWindow* after = nullptr);
+    // Takes `child` out of the tree and hands it back.
+    std::unique_ptr<SWindow> RemoveChild(SWindow* child);
+    bool DestroyChild(SWindow* child);
+    void DestroyAllChildren();
+    // Builds children from markup: a fragment with one or more elements, or
+    // the children of `node`. Returns false when the text is not XML or an
+    // element names no registered window class (logged; the others are built).
+    bool CreateChildren(std::string_view xml);
+    bool CreateChildren(const pugi::xml_node& node);
+
+    // A descendant with this name (or id) that is of class T; nullptr when
+    // there is none or it is of another class. depth -1 searches the whole
+    // subtree, 1 only the children.
+    template <class T = SWindow>
+    T* FindChildByName(std::string_view name, int depth = -1) const
+    {
+        SWindow* w = FindChildByNameImpl(name, depth);
+        return (w && w->IsClass(T::GetClassNameStatic())) ? static_cast<T*>(w) : nullptr;
+    }
+    template <class T = SWindow>
+    T* FindChildByID(int id, int depth = -1) const
+    {
+        SWindow* w = FindChildByIDImpl(id, depth);
+        return (w && w->IsClass(T::GetClassNameStatic())) ? static_cast<T*>(w) : nullptr;
+    }
+    // Untyped search that checks the class by markup name instead.
+    SWindow* FindChildByName(std::string_view name, std::string_view className, int depth = -1) const;
+    SWindow* FindChildByID(int id, std::string_view className, int depth = -1) const;
+
+    // --- markup
+    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    // Builds this window from an element: object defaults, the "class" style,
+    // the element's attributes, its text and its children.
+    bool InitFromXml(const pugi::xml_node& node);
+    const std::string* GetUserAttribute(std::string_view name) const;
+
+    // --- text
+    const std::string& GetWindowText() const { return text_; }
+    void SetWindowText(std::string_view text);
+    const std::string& GetToolTipText() const { return tip_; }
+    void SetToolTipText(std::string_view tip) { tip_ = tip; }
+
+    // --- state
+    DWORD GetState() const { return state_; }
+    // Sets and clears state bits; raises EventSwndStateChanged and calls
+    // OnStateChanged when the word changes. Returns the old state.
+    DWORD ModifyState(DWORD add, DWORD remove, bool repaint = true);
+    bool IsChecked() const { return (state_ & WndState_Check) != 0; }
+    void SetCheck(bool checked);
+    // Disabled itself, or (checkParent) by an ancestor.
+    bool IsDisabled(bool checkParent = false) const;
+    void EnableWindow(bool enable, bool updateChildren = false);
+    bool IsVisible(bool checkParent = false) const;
+    void SetVisible(bool visible, bool relayout = true);
+    bool IsDisplay() const { return display_; }
+    bool IsFocusable() const { return focusable_; }
+    void SetFocusable(bool focusable) { focusable_ = focusable; }
+    bool IsMsgTransparent() const { return msgTransparent_; }
+    void SetFocus();
+    void KillFocus();
+    bool IsFocused() const;
+    void SetCapture();
+    void ReleaseCapture();
+
+    // --- geometry
+    CRect GetWindowRect() const { return rect_; }
+    // The window rectangle less the "margin" border.
+    CRect GetClientRect() const;
+    // The client rectangle less "padding"; children and text go here.
+    CRect GetContentRect() const;
+    const CRect& GetPadding() const { return padding_; }
+    const CRect& GetMargin() const { return margin_; }
+    // Places the window; lays out its children when its size changed.
+    void Move(const CRect& rc);
+    SLayoutParam& GetLayoutParam() { return layout_; }
+    const SLayoutParam& GetLayoutParam() const { return layout_; }
+    LayoutKind GetLayoutKind() const { return layoutKind_; }
+    int GetGravity() const { return gravity_; }
+    // The size this window wants for its content; wid and hei are the space
+    // the parent offers (-1 for unbounded). The default takes the larger of
+    // the skin size and the text size plus padding, or the children's extent.
+    virtual CSize GetDesiredSize(int wid, int hei);
+    // Lays out the children again now.
+    void UpdateChildrenPosition();
+    // Asks the host to lay out again before the next paint.
+    void RequestRelayout();
+    // The topmost visible, enabled-or-not window at `pt` in this subtree
+    // that takes messages, or nullptr when pt is outside.
+    SWindow* SwndFromPoint(CPoint pt);
+
+    // --- painting
+    void Invalidate();
+    void InvalidateRect(const CRect& rc);
+    // Paints this window and its children (the host calls this).
+    void Draw(IRenderTarget& rt);
+    SSkinObjBase* GetSkin() const { return skin_; }
+    void SetSkin(SSkinObjBase* skin);
+    const SFontDesc& GetFont() const;
+    void SetFont(const SFontDesc& font);
+    SColor GetTextColor() const;
+    void SetTextColor(SColor color) { colorText_[0] = color; }
+    SColor GetBkgndColor() const { return colorBkgnd_; }
+    unsigned GetTextMode() const { return textMode_; }
+    void SetTextMode(unsigned mode) { textMode_ = mode; }
+    std::uint8_t GetAlpha() const { return alpha_; }
+
+    // --- events
+    // Raises `evt`: the window's subscribers for its id see it first, then the
+    // host window. Returns whether someone handled it.
+    bool FireEvent(EventArgs& evt);
+    // Calls `handler` for events with this id raised by this window. Returns
+    // a subscription id for UnsubscribeEvent.
+    int SubscribeEvent(int eventId, EventHandler handler);
+    bool UnsubscribeEvent(int subscriptionId);
+
+    // Sends a toolkit message to this window; mouse and key messages carry
+    // host client coordinates and Windows virtual keys like window messages.
+    LRESULT SSendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0, bool* handled = nullptr);
+
+    // Called by the host when the window leaves the tree.
+    void OnDestroyFromHost();
+
+protected:
+    // Message dispatch: maps input messages to the named handlers below and
+    // returns whether the message was handled. Override to take messages of
+    // one's own; pass the rest to the base.
+    virtual bool ProcessSwndMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    // Named handlers. The defaults give the window behaviour of every control:
+    // pressing takes the focus (if focusable) and the capture and sets the
+    // pressed bit, raising EventLButtonDown; releasing clears them, raises
+    // EventLButtonUp and, inside the window, EventCmd (windows with a name or
+    // id only). A right release raises EventCtxMenu.
+    virtual void OnPaint(IRenderTarget& rt);
+    virtual void OnLButtonDown(UINT flags, CPoint pt);
+    virtual void OnLButtonUp(UINT flags, CPoint pt);
+    virtual void OnLButtonDblClk(UINT flags, CPoint pt);
+    virtual void OnRButtonDown(UINT flags, CPoint pt);
+    virtual void OnRButtonUp(UINT flags, CPoint pt);
+    virtual void OnMouseMove(UINT flags, CPoint pt);
+    virtual void OnMouseHover(UINT flags, CPoint pt);
+    virtual void OnMouseLeave();
+    // Returns whether the wheel was used; unused wheels go to the parent.
+    virtual bool OnMouseWheel(UINT flags, short delta, CPoint pt);
+    // Returns whether the key was used; unused keys go to the parent.
+    virtual bool OnKeyDown(UINT vk, UINT repeat, UINT flags);
+    virtual void OnSetFocus();
+    virtual void OnKillFocus();
+    virtual void OnStateChanged(DWORD oldState, DWORD newState);
+    virtual void OnSize(CSize size);
+    virtual void OnShowWindow(bool show);
+    virtual void OnDestroy();
+    // Called once the window and its children are built from markup.
+    virtual void OnInitFinished(const pugi::xml_node& node);
+
+    // Painting helpers of the default OnPaint.
+    void DrawBackground(IRenderTarget& rt);
+    virtual void DrawText(IRenderTarget& rt, std::string_view text, const CRect& rc, unsigned format);
+    virtual void DrawFocus(IRenderTarget& rt);
+    // Where the text goes; by default the content rectangle.
+    virtual CRect GetTextRect() const;
+    // The text colour for a state word.
+    SColor TextColorForState(DWORD state) const;
+    bool IsDrawFocusRect() const { return drawFocusRect_; }
+
+    // The skin index of the current state (SkinIndexFromState).
+    int SkinIndex() const { return SkinIndexFromState(state_); }
+
+private:
+    friend class SHostWnd;
+    SWindow* FindChildByNameImpl(std::string_view name, int depth) const;
+    SWindow* FindChildByIDImpl(int id, int depth) const;
+    void AttachToHost(SHostWnd* host);
+    void DrawChildren(IRenderTarget& rt);
+
+    struct Subscription {
+        int id;
+        int eventId;
+        EventHandler handler;
+    };
+
+    SWindow* parent_ = nullptr;
+    SHostWnd* host_ = nullptr;
+    std::vector<std::unique_ptr<SWindow>> children_;
+    int id_ = 0;
+    std::string name_;
+    std::string text_;
+    std::string tip_;
+    std::vector<std::pair<std::string, std::string>> userAttrs_;
+    DWORD state_ = WndState_Normal;
+    bool visible_ = true;
+    bool display_ = true;
+    bool focusable_ = false;
+    bool drawFocusRect_ = true;
+    bool msgTransparent_ = false;
+    bool hasFont_ = false;
+    CRect rect_;
+    CRect margin_;
+    CRect padding_;
+    SLayoutParam layout_;
+    LayoutKind layoutKind_ = LayoutKind::Anchor;
+    int gravity_ = GRAVITY_UNSET;
+    SSkinObjBase* skin_ = nullptr;
+    SFontDesc font_;
+    SColor colorText_[4];
+    SColor colorBkgnd_;
+    SColor colorBorder_;
+    unsigned textMode_ = DT_LEFT | DT_TOP | DT_WORDBREAK;
+    std::uint8_t alpha_ = 255;
+    std::vector<Subscription> subscriptions_;
+    int nextSubscription_ = 1;
+};
+
+} // namespace SOUI
