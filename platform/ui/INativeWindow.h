@@ -47,6 +47,8 @@ public:
     virtual bool KillTimer(UINT_PTR id) = 0;
     // Shrinks the window towards its centre (or top-left) over `ms` and hides it.
     virtual void AnimateHide(unsigned ms, bool towardsCentre) = 0;
+    // Hands a window move to the window manager; false when it cannot.
+    virtual bool StartSystemMove() = 0;
     // Paints the whole window into an image (no display needed).
     virtual SImage Render() = 0;
 };

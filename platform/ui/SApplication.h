@@ -99,10 +99,17 @@ public:
     // --- window registry (used by SHostWnd and the handle functions)
     HWND RegisterHost(SHostWnd* host);
     void UnregisterHost(HWND hwnd);
+    // Called by a host once it is destroyed; ends Run for the main window.
+    void OnHostDestroyed(HWND hwnd);
     // The live host of a handle; UI thread only.
     SHostWnd* HostFromHandle(HWND hwnd) const;
     bool IsLiveHandle(HWND hwnd) const;
     bool Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // MOD_ALT / MOD_CONTROL / MOD_SHIFT / MOD_WIN held with the key message
+    // being dispatched (native or synthetic).
+    UINT CurrentKeyModifiers() const;
+    void SetCurrentKeyModifiers(UINT modifiers);
 
     class Impl;
     Impl& GetImpl() { return *impl_; }

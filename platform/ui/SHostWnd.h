@@ -123,9 +123,13 @@ public:
     // Lays out the whole tree now (sizes itself first when it fits content).
     void UpdateLayout();
     // Starts moving the native window with the mouse (from a caption).
-    void BeginDragMove(CPoint clientPt);
+    // Returns true when the window manager took over the move; otherwise the
+    // caller follows the mouse with DragMoveTo (client coordinates of the
+    // mouse, which stays at the start point relative to the window).
+    bool BeginDragMove(CPoint clientPt);
     void DragMoveTo(CPoint clientPt);
-    void EndDragMove();
+    // The native window changed size (a user resize); lays out again.
+    void OnNativeResized(CSize size);
     // Called by SWindow when a window leaves the tree, so focus, capture and
     // hover never point at it.
     void OnWindowRemoved(SWindow* wnd);

@@ -215,6 +215,10 @@ protected:
     virtual void OnSize(CSize size);
     virtual void OnShowWindow(bool show);
     virtual void OnDestroy();
+    // Builds one child element of this window's markup; returns true when
+    // it was taken. The default creates a window of the element's class.
+    // Controls with child elements of their own (pages, items) override it.
+    virtual bool CreateChildFromXml(const pugi::xml_node& element);
     // Called once the window and its children are built from markup.
     virtual void OnInitFinished(const pugi::xml_node& node);
 
@@ -270,9 +274,12 @@ private:
     SColor colorText_[4];
     SColor colorBkgnd_;
     SColor colorBorder_;
-    unsigned textMode_ = DT_LEFT | DT_TOP | DT_WORDBREAK;
+    unsigned textMode_ = DT_LEFT | DT_TOP | DT_SINGLELINE;
     std::uint8_t alpha_ = 255;
     std::vector<Subscription> subscriptions_;
+    // Expires when the window is destroyed, so code that raised an event can
+    // tell whether a handler destroyed the window.
+    std::shared_ptr<char> alive_ = std::make_shared<char>(0);
     int nextSubscription_ = 1;
 };
 

@@ -1,0 +1,112 @@
+#include "platform/ui/SButton.h"
+
+#include "platform/ui/SApplication.h"
+#include "platform/ui/TextParse.h"
+
+#include <algorithm>
+
+namespace SOUI {
+
+SButton::SButton()
+{
+    SetFocusable(true);
+    SetTextMode(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+SButton::~SButton() { StopFade(); }
+
+bool SButton::SetAttribute(std::string_view name, std::string_view value, bool loading)
+{
+    if (EqualsNoCase(name, "animate")) {
+        animate_ = text::ParseBool(value);
+        if (!animate_)
+            StopFade();
+        return true;
+    }
+    if (EqualsNoCase(name, "animateStep")) {
+        int step = 0;
+        if (!text::ParseInt(value, step) || step <= 0)
+            return false;
+        animateStep_ = step;
+        return true;
+    }
+    if (EqualsNoCase(name, "accel")) {
+        accel_ = value;
+        return true;
+    }
+    return SWindow::SetAttribute(name, value, loading);
+}
+
+CSize SButton::GetDesiredSize(int wid, int hei) { return SWindow::GetDesiredSize(wid, hei); }
+
+void SButton::OnStateChanged(DWORD oldState, DWORD newState)
+{
+    SWindow::OnStateChanged(oldState, newState);
+    bool hoverChanged = ((oldState ^ newState) & WndState_Hover) != 0;
+    bool plain = !(newState & (WndState_PushDown | WndState_Check | WndState_Disable));
+    if (animate_ && hoverChanged && plain && GetSkin()) {
+        fadeAlpha_ = 50;
+        if (!inTimeline_)
+            if (SApplication* app = SApplication::Instance()) {
+                app->RegisterTimelineHandler(this);
+                inTimeline_ = true;
+            }
+    } else if (!plain) {
+        StopFade();
+    }
+}
+
+void SButton::OnNextFrame()
+{
+    int next = fadeAlpha_ + animateStep_;
+    if (next > 254) {
+        StopFade();
+    } else {
+        fadeAlpha_ = std::uint8_t(next);
+    }
+    Invalidate();
+}
+
+void SButton::StopFade()
+{
+    fadeAlpha_ = 255;
+    if (inTimeline_) {
+        if (SApplication* app = SApplication::Instance())
+            app->UnregisterTimelineHandler(this);
+        inTimeline_ = false;
+    }
+}
+
+void SButton::OnDestroy()
+{
+    StopFade();
+    SWindow::OnDestroy();
+}
+
+void SButton::DrawSkinWithFade(IRenderTarget& rt, const CRect& rc)
+{
+    SSkinObjBase* skin = GetSkin();
+    if (!skin)
+        return;
+    std::uint8_t skinAlpha = skin->GetAlpha();
+    if (fadeAlpha_ == 255) {
+        skin->DrawByIndex(rt, rc, SkinIndex(), skinAlpha);
+        return;
+    }
+    // Cross-fade between the normal and the hover image.
+    std::uint8_t f = std::uint8_t((fadeAlpha_ * skinAlpha) / 256);
+    skin->DrawByIndex(rt, rc, 0, skinAlpha);
+    bool hovered = (GetState() & WndState_Hover) != 0;
+    skin->DrawByIndex(rt, rc, 1, hovered ? f : std::uint8_t(skinAlpha - f));
+}
+
+void SButton::OnPaint(IRenderTarget& rt)
+{
+    if (GetBkgndColor().IsValid())
+        rt.FillRect(GetWindowRect(), GetBkgndColor());
+    DrawSkinWithFade(rt, GetWindowRect());
+    if (!GetWindowText().empty())
+        DrawText(rt, GetWindowText(), GetTextRect(), GetTextMode());
+}
+
+} // namespace SOUI

@@ -1,0 +1,43 @@
+#include "platform/ui/SIconWnd.h"
+
+#include "platform/ui/SApplication.h"
+
+namespace SOUI {
+
+bool SIconWnd::SetAttribute(std::string_view name, std::string_view value, bool loading)
+{
+    if (EqualsNoCase(name, "src") || EqualsNoCase(name, "icon")) {
+        SApplication* app = SApplication::Instance();
+        SImagePtr icon = app ? app->Resources().LoadIcon(value) : nullptr;
+        if (!icon)
+            return false;
+        SetIcon(std::move(icon));
+        return true;
+    }
+    return SWindow::SetAttribute(name, value, loading);
+}
+
+void SIconWnd::SetIcon(SImagePtr icon)
+{
+    icon_ = std::move(icon);
+    RequestRelayout();
+    Invalidate();
+}
+
+CSize SIconWnd::GetDesiredSize(int wid, int hei)
+{
+    if (icon_)
+        return icon_->Size();
+    return SWindow::GetDesiredSize(wid, hei);
+}
+
+void SIconWnd::OnPaint(IRenderTarget& rt)
+{
+    if (icon_) {
+        rt.DrawImage(*icon_, GetClientRect(), CRect({0, 0}, icon_->Size()), GetAlpha());
+        return;
+    }
+    SWindow::OnPaint(rt);
+}
+
+} // namespace SOUI

@@ -1,0 +1,7 @@
+#include "platform/ui/SImageButton.h"
+
+namespace SOUI {
+
+SImageButton::SImageButton() = default;
+
+} // namespace SOUI

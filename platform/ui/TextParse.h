@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Small parsing helpers shared by the markup readers (not part of the API).
+namespace SOUI::text {
+
+std::string_view Trim(std::string_view s);
+std::string ToLower(std::string_view s);
+// A whole decimal integer, or hexadecimal with "0x"; optional sign, blanks
+// around it and a "px"/"dp" suffix are allowed. False for anything else.
+bool ParseInt(std::string_view s, int& out);
+bool ParseFloat(std::string_view s, float& out);
+// "0" and "false" are false, anything else non-empty is true.
+bool ParseBool(std::string_view s);
+
+} // namespace SOUI::text

@@ -1,0 +1,147 @@
+#include "platform/ui/qt/QtRenderTarget.h"
+
+#include <QtGui/QFontMetrics>
+
+namespace SOUI::qt {
+
+QRect ToQRect(const CRect& rc) { return QRect(rc.left, rc.top, rc.Width(), rc.Height()); }
+
+QImage WrapImage(const SImage& image)
+{
+    return QImage(reinterpret_cast<const uchar*>(image.Pixels().data()), image.Width(), image.Height(),
+                  image.Width() * 4, QImage::Format_ARGB32_Premultiplied);
+}
+
+QFont ToQFont(const SFontDesc& font)
+{
+    QFont f;
+    if (!font.face.empty())
+        f.setFamilies({QString::fromStdString(font.face)});
+    f.setPixelSize(font.size > 0 ? font.size : 12);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    f.setStrikeOut(font.strike);
+    return f;
+}
+
+int ToQtTextFlags(unsigned format)
+{
+    int flags = 0;
+    flags |= (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+    flags |= (format & DT_VCENTER) ? Qt::AlignVCenter : (format & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
+    if (format & DT_SINGLELINE)
+        flags |= Qt::TextSingleLine;
+    else if (format & DT_WORDBREAK)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+QtRenderTarget::QtRenderTarget(QPainter& painter) : painter_(painter) {}
+
+void QtRenderTarget::DrawImage(const SImage& image, const CRect& dst, const CRect& src, std::uint8_t alpha)
+{
+    if (image.IsNull() || dst.IsRectEmpty() || src.IsRectEmpty() || alpha == 0)
+        return;
+    painter_.setOpacity(alpha / 255.0);
+    painter_.drawImage(ToQRect(dst), WrapImage(image), ToQRect(src));
+    painter_.setOpacity(1.0);
+}
+
+void QtRenderTarget::TileImage(const SImage& image, const CRect& dst, const CRect& src, std::uint8_t alpha)
+{
+    if (image.IsNull() || dst.IsRectEmpty() || src.IsRectEmpty() || alpha == 0)
+        return;
+    QImage wrapped = WrapImage(image);
+    painter_.save();
+    painter_.setClipRect(ToQRect(dst), Qt::IntersectClip);
+    painter_.setOpacity(alpha / 255.0);
+    for (int y = dst.top; y < dst.bottom; y += src.Height())
+        for (int x = dst.left; x < dst.right; x += src.Width())
+            painter_.drawImage(QPoint(x, y), wrapped, ToQRect(src));
+    painter_.restore();
+}
+
+void QtRenderTarget::FillRect(const CRect& rc, SColor color)
+{
+    if (rc.IsRectEmpty() || !color.IsValid())
+        return;
+    painter_.fillRect(ToQRect(rc), QColor(color.r, color.g, color.b, color.a));
+}
+
+void QtRenderTarget::DrawRectangle(const CRect& rc, SColor color)
+{
+    if (rc.IsRectEmpty() || !color.IsValid())
+        return;
+    QColor c(color.r, color.g, color.b, color.a);
+    painter_.fillRect(QRect(rc.left, rc.top, rc.Width(), 1), c);
+    painter_.fillRect(QRect(rc.left, rc.bottom - 1, rc.Width(), 1), c);
+    painter_.fillRect(QRect(rc.left, rc.top + 1, 1, rc.Height() - 2), c);
+    painter_.fillRect(QRect(rc.right - 1, rc.top + 1, 1, rc.Height() - 2), c);
+}
+
+void QtRenderTarget::DrawText(std::string_view text, const CRect& rc, const SFontDesc& font, SColor color,
+                              unsigned format)
+{
+    if (text.empty() || rc.IsRectEmpty() || !color.IsValid())
+        return;
+    QFont f = ToQFont(font);
+    painter_.setFont(f);
+    painter_.setPen(QColor(color.r, color.g, color.b, color.a));
+    QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (format & DT_END_ELLIPSIS)
+        s = QFontMetrics(f).elidedText(s, Qt::ElideRight, rc.Width());
+    painter_.drawText(ToQRect(rc), ToQtTextFlags(format), s);
+}
+
+CSize QtRenderTarget::MeasureText(std::string_view text, const SFontDesc& font, int maxWidth)
+{
+    return MeasureTextExtent(text, font, maxWidth);
+}
+
+void QtRenderTarget::PushClip(const CRect& rc)
+{
+    painter_.save();
+    painter_.setClipRect(ToQRect(rc), depth_ == 0 ? Qt::ReplaceClip : Qt::IntersectClip);
+    ++depth_;
+}
+
+void QtRenderTarget::PopClip()
+{
+    if (depth_ == 0)
+        return;
+    --depth_;
+    painter_.restore();
+}
+
+} // namespace SOUI
+
+namespace SOUI {
+
+CSize MeasureTextExtent(std::string_view text, const SFontDesc& font, int maxWidth)
+{
+    QFontMetrics fm(qt::ToQFont(font));
+    QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    if (maxWidth > 0) {
+        QRect r = fm.boundingRect(QRect(0, 0, maxWidth, 100000), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, s);
+        return {r.width(), r.height()};
+    }
+    QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, s);
+    return {r.width(), r.height()};
+}
+
+SImagePtr DecodeImage(std::span<const unsigned char> bytes)
+{
+    QImage img = QImage::fromData(bytes.data(), int(bytes.size()));
+    if (img.isNull())
+        return nullptr;
+    img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    std::vector<std::uint32_t> pixels(std::size_t(img.width()) * std::size_t(img.height()));
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
+        std::copy(row, row + img.width(), pixels.begin() + std::ptrdiff_t(y) * img.width());
+    }
+    return std::make_shared<const SImage>(img.width(), img.height(), std::move(pixels));
+}
+
+} // namespace SOUI
