@@ -194,6 +194,16 @@ bool SHostWnd::SetForegroundWindow()
     return true;
 }
 
+CRect SHostWnd::GetWorkArea() const
+{
+    return native_ ? native_->WorkArea() : CRect();
+}
+
+CPoint SHostWnd::GetCursorPos() const
+{
+    return native_ ? native_->CursorPos() : CPoint();
+}
+
 void SHostWnd::CenterWindow()
 {
     if (!native_)

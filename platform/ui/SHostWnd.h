@@ -73,6 +73,10 @@ public:
     bool SetForegroundWindow();
     // Centres the window in the work area of the monitor nearest to it.
     void CenterWindow();
+    // The work area of the monitor nearest the window (screen coordinates).
+    CRect GetWorkArea() const;
+    // The mouse cursor's screen position.
+    CPoint GetCursorPos() const;
     // With AW_HIDE: shrinks the window (towards its centre with AW_CENTER)
     // over `ms` milliseconds and hides it; returns when done.
     bool AnimateHostWindow(DWORD ms, DWORD flags);

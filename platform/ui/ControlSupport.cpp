@@ -1,0 +1,31 @@
+#include "platform/ui/ControlSupport.h"
+
+#include "platform/ui/SApplication.h"
+
+namespace SOUI::controls {
+
+SSkinObjBase* FindSkin(std::string_view name)
+{
+    SApplication* app = SApplication::Instance();
+    return app ? app->UiDef().GetSkin(name) : nullptr;
+}
+
+bool ParseColorAttr(std::string_view value, SColor& out)
+{
+    SApplication* app = SApplication::Instance();
+    return app ? app->UiDef().ResolveColor(value, out) : ParseColor(value, out);
+}
+
+std::string ResolveText(std::string_view value)
+{
+    SApplication* app = SApplication::Instance();
+    return app ? app->UiDef().ResolveString(value) : std::string(value);
+}
+
+std::string TranslateText(std::string_view context, std::string_view text)
+{
+    SApplication* app = SApplication::Instance();
+    return app ? app->Translate(context, text) : std::string(text);
+}
+
+} // namespace SOUI::controls

@@ -1,0 +1,143 @@
+#include "platform/ui/SComboBox.h"
+
+#include "platform/ui/ControlSupport.h"
+
+#include <pugixml.hpp>
+
+#include <cstring>
+
+namespace SOUI {
+
+SComboBox::SComboBox() = default;
+
+SComboBox::~SComboBox() = default;
+
+std::unique_ptr<SListBox> SComboBox::CreateListBox(const pugi::xml_node& comboNode)
+{
+    auto list = std::make_unique<SListBox>();
+    if (pugi::xml_node style = comboNode.child("liststyle"))
+        list->InitFromXml(style);
+    list->SetAttribute("pos", "0,0,-0,-0");
+    list->SetAttribute("hotTrack", "1");
+    list->SetID(kListBoxId);
+    for (pugi::xml_node item : comboNode.child("items").children("item"))
+        list->AddString(controls::ResolveText(item.attribute("text").as_string()), item.attribute("icon").as_int(0),
+                        static_cast<LPARAM>(item.attribute("data").as_llong(0)));
+    if (initialSel_ >= 0)
+        list->SetCurSel(initialSel_);
+    return list;
+}
+
+bool SComboBox::CreateChildFromXml(const pugi::xml_node& element)
+{
+    // The list's markup is read by CreateListBox.
+    if (std::strcmp(element.name(), "liststyle") == 0 || std::strcmp(element.name(), "items") == 0)
+        return true;
+    return SComboBase::CreateChildFromXml(element);
+}
+
+void SComboBox::OnInitFinished(const pugi::xml_node& node)
+{
+    SComboBase::OnInitFinished(node);
+    listBox_ = CreateListBox(node);
+    if (!listBox_)
+        listBox_ = std::make_unique<SListBox>();
+    AttachList();
+}
+
+SListBox* SComboBox::GetListBox()
+{
+    if (!listBox_ && !listInPopup_) {
+        listBox_ = CreateListBox(pugi::xml_node());
+        AttachList();
+    }
+    return listInPopup_ ? listInPopup_ : listBox_.get();
+}
+
+void SComboBox::AttachList()
+{
+    if (!listBox_)
+        return;
+    listBox_->SubscribeEvent(EventCmd::EventID, [this](EventArgs&) {
+        PickFromDropDown(GetListBox()->GetCurSel());
+        return true;
+    });
+    Invalidate();
+}
+
+int SComboBox::GetCurSel() const
+{
+    const SListBox* list = listInPopup_ ? listInPopup_ : listBox_.get();
+    return list ? list->GetCurSel() : -1;
+}
+
+bool SComboBox::SetCurSel(int index)
+{
+    if (!GetListBox()->SetCurSel(index))
+        return false;
+    Invalidate();
+    return true;
+}
+
+int SComboBox::GetCount() const
+{
+    const SListBox* list = listInPopup_ ? listInPopup_ : listBox_.get();
+    return list ? list->GetCount() : 0;
+}
+
+std::string SComboBox::GetLBText(int index) const
+{
+    const SListBox* list = listInPopup_ ? listInPopup_ : listBox_.get();
+    return list ? list->GetText(index) : std::string();
+}
+
+LPARAM SComboBox::GetItemData(int index) const
+{
+    const SListBox* list = listInPopup_ ? listInPopup_ : listBox_.get();
+    return list ? list->GetItemData(index) : 0;
+}
+
+int SComboBox::InsertItem(int index, std::string_view text, int icon, LPARAM data)
+{
+    const int at = GetListBox()->AddString(text, icon, data, index);
+    Invalidate();
+    return at;
+}
+
+bool SComboBox::DeleteString(int index)
+{
+    const bool ok = GetListBox()->DeleteString(index);
+    Invalidate();
+    return ok;
+}
+
+void SComboBox::ResetContent()
+{
+    GetListBox()->DeleteAll();
+    Invalidate();
+}
+
+int SComboBox::OnDropDownOpening(SWindow& popupRoot, int width)
+{
+    GetListBox();
+    (void)width;
+    sel_ = listBox_->GetCurSel();
+    listInPopup_ = static_cast<SListBox*>(popupRoot.InsertChild(std::move(listBox_)));
+    const CRect& pad = listInPopup_->GetPadding();
+    const CRect& margin = listInPopup_->GetMargin();
+    return listInPopup_->GetCount() * listInPopup_->GetItemHeight() + pad.top + pad.bottom + margin.top +
+           margin.bottom;
+}
+
+void SComboBox::OnDropDownClosed(SWindow& popupRoot)
+{
+    if (!listInPopup_)
+        return;
+    std::unique_ptr<SWindow> list = popupRoot.RemoveChild(listInPopup_);
+    listBox_.reset(static_cast<SListBox*>(list.release()));
+    listInPopup_ = nullptr;
+    // What the list shows while open is only a proposal until it is picked.
+    listBox_->SetCurSel(sel_);
+}
+
+} // namespace SOUI

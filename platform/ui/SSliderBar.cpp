@@ -1,0 +1,274 @@
+#include "platform/ui/SSliderBar.h"
+
+#include "platform/ui/ControlSupport.h"
+
+#include <algorithm>
+
+namespace SOUI {
+
+namespace {
+
+// Keeps the span a..b along the axis, measured from the near edge, or
+// mirrored up from the far (bottom) edge.
+void PlaceSpan(CRect& rc, const CRect& client, bool vertical, int a, int b, bool fromBottom)
+{
+    if (!vertical) {
+        rc.left = client.left + a;
+        rc.right = client.left + b;
+    } else if (fromBottom) {
+        rc.top = client.bottom - b;
+        rc.bottom = client.bottom - a;
+    } else {
+        rc.top = client.top + a;
+        rc.bottom = client.top + b;
+    }
+}
+
+// Narrows `rc` across the axis by `by` on each side.
+void NarrowAcross(CRect& rc, bool vertical, int by)
+{
+    if (vertical) {
+        rc.left += by;
+        rc.right -= by;
+    } else {
+        rc.top += by;
+        rc.bottom -= by;
+    }
+}
+
+} // namespace
+
+SSliderBar::SSliderBar()
+{
+    SetFocusable(true);
+}
+
+bool SSliderBar::SetAttribute(std::string_view name, std::string_view value, bool loading)
+{
+    if (EqualsNoCase(name, "thumbSkin")) {
+        thumbSkin_ = controls::FindSkin(value);
+        Invalidate();
+        return true;
+    }
+    if (EqualsNoCase(name, "thumbInRail")) {
+        thumbInRail_ = value != "0" && !value.empty();
+        Invalidate();
+        return true;
+    }
+    return SProgress::SetAttribute(name, value, loading);
+}
+
+CSize SSliderBar::GetDesiredSize(int wid, int hei)
+{
+    CSize size = SProgress::GetDesiredSize(wid, hei);
+    const CSize thumb = thumbSkin_ ? thumbSkin_->GetSkinSize() : CSize();
+    if (vertical_)
+        size.cx = std::max(size.cx, thumb.cx);
+    else
+        size.cy = std::max(size.cy, thumb.cy);
+    return size;
+}
+
+CSize SSliderBar::ThumbSize() const
+{
+    CSize thumb = thumbSkin_ ? thumbSkin_->GetSkinSize() : CSize();
+    const CRect client = GetClientRect();
+    const int thickness = vertical_ ? client.Width() : client.Height();
+    if (thumb.cx <= 0 || thumb.cy <= 0)
+        thumb = CSize(thickness, thickness);
+    return thumb;
+}
+
+CRect SSliderBar::GetPartRect(int part) const
+{
+    const CRect client = GetClientRect();
+    const bool v = vertical_;
+    const CSize thumb = ThumbSize();
+    const int length = v ? client.Height() : client.Width();
+    const int thumbLength = v ? thumb.cy : thumb.cx;
+    const int half = thumbLength / 2;
+    const int range = max_ - min_;
+    const int travel = range != 0 ? (length - thumbLength) * (value_ - min_) / range : 0;
+
+    CRect rc = client;
+    switch (part) {
+    case SC_RAIL:
+        PlaceSpan(rc, client, v, half, length - half, false);
+        break;
+    case SC_SELECT:
+        PlaceSpan(rc, client, v, thumbInRail_ ? 0 : half, travel + half, true);
+        break;
+    case SC_THUMB:
+        PlaceSpan(rc, client, v, travel, travel + thumbLength, true);
+        break;
+    case SC_RAILBACK:
+        if (thumbInRail_)
+            PlaceSpan(rc, client, v, 0, length, false);
+        else
+            PlaceSpan(rc, client, v, half, length - half, false);
+        break;
+    default:
+        return {};
+    }
+
+    const int extent = v ? client.Width() : client.Height();
+    const CSize back = bkgndSkin_ ? bkgndSkin_->GetSkinSize() : CSize();
+    int backAcross = v ? back.cx : back.cy;
+    int common = std::max(v ? thumb.cx : thumb.cy, backAcross);
+    if (common <= 0)
+        common = extent;
+    if (backAcross <= 0)
+        backAcross = common;
+    NarrowAcross(rc, v, (extent - common) / 2);
+    if (part != SC_THUMB)
+        NarrowAcross(rc, v, (common - backAcross) / 2);
+    return rc;
+}
+
+int SSliderBar::HitTest(CPoint pt) const
+{
+    for (int part : {SC_THUMB, SC_SELECT, SC_RAIL})
+        if (GetPartRect(part).PtInRect(pt))
+            return part;
+    return -1;
+}
+
+int SSliderBar::ValueFromPoint(CPoint pt) const
+{
+    const CRect rail = GetPartRect(SC_RAIL);
+    const int length = vertical_ ? rail.Height() : rail.Width();
+    if (length <= 0)
+        return min_;
+    const int d = vertical_ ? rail.bottom - pt.y : pt.x - rail.left;
+    const int v = min_ + (max_ - min_ + 1) * d / length;
+    return std::clamp(v, min_, std::max(min_, max_));
+}
+
+void SSliderBar::SetValueByUser(int value)
+{
+    SetValue(value);
+    EventSliderPos evt(this, value_);
+    FireEvent(evt);
+}
+
+void SSliderBar::OnPaint(IRenderTarget& rt)
+{
+    DrawBackground(rt);
+    const bool disabled = IsDisabled(true);
+    const DWORD railState = disabled ? WndState_Disable : WndState_Normal;
+    if (bkgndSkin_)
+        bkgndSkin_->DrawByState(rt, GetPartRect(SC_RAILBACK), railState, GetAlpha());
+    if (posSkin_ && value_ != min_)
+        posSkin_->DrawByState(rt, GetPartRect(SC_SELECT), railState, GetAlpha());
+    if (thumbSkin_) {
+        DWORD thumbState = WndState_Normal;
+        if (disabled)
+            thumbState = WndState_Disable;
+        else if (dragging_)
+            thumbState = WndState_PushDown;
+        else if (hoverPart_ == SC_THUMB)
+            thumbState = WndState_Hover;
+        thumbSkin_->DrawByState(rt, GetPartRect(SC_THUMB), thumbState, GetAlpha());
+    }
+    if (IsFocused())
+        DrawFocus(rt);
+}
+
+void SSliderBar::OnLButtonDown(UINT flags, CPoint pt)
+{
+    SProgress::OnLButtonDown(flags, pt);
+    dragging_ = true;
+    dragOrigin_ = pt;
+    if (HitTest(pt) == SC_THUMB) {
+        dragStartValue_ = value_;
+        Invalidate();
+        return;
+    }
+    SetValue(ValueFromPoint(pt));
+    dragStartValue_ = value_;
+    Invalidate();
+    EventSliderPos evt(this, value_);
+    FireEvent(evt);
+}
+
+void SSliderBar::OnMouseMove(UINT flags, CPoint pt)
+{
+    if (dragging_) {
+        const CRect rail = GetPartRect(SC_RAIL);
+        const int length = vertical_ ? rail.Height() : rail.Width();
+        if (length <= 0)
+            return;
+        const int delta = vertical_ ? dragOrigin_.y - pt.y : pt.x - dragOrigin_.x;
+        const int v = std::clamp((max_ - min_ + 1) * delta / length + dragStartValue_, min_, std::max(min_, max_));
+        if (v != value_)
+            SetValueByUser(v);
+        return;
+    }
+    const int part = HitTest(pt);
+    if (part != hoverPart_) {
+        const bool thumbChanged = part == SC_THUMB || hoverPart_ == SC_THUMB;
+        hoverPart_ = part;
+        if (thumbChanged)
+            InvalidateRect(GetPartRect(SC_THUMB));
+    }
+    SProgress::OnMouseMove(flags, pt);
+}
+
+void SSliderBar::OnLButtonUp(UINT flags, CPoint pt)
+{
+    if (dragging_) {
+        dragging_ = false;
+        Invalidate();
+    }
+    SProgress::OnLButtonUp(flags, pt);
+}
+
+void SSliderBar::OnMouseLeave()
+{
+    if (!dragging_ && hoverPart_ != -1) {
+        hoverPart_ = -1;
+        Invalidate();
+    }
+    SProgress::OnMouseLeave();
+}
+
+bool SSliderBar::OnMouseWheel(UINT flags, short delta, CPoint pt)
+{
+    (void)flags;
+    (void)pt;
+    const int step = std::max(1, (max_ - min_) / 10);
+    const int notches = delta / WHEEL_DELTA != 0 ? delta / WHEEL_DELTA : (delta < 0 ? -1 : 1);
+    SetValueByUser(value_ + notches * step);
+    return true;
+}
+
+bool SSliderBar::OnKeyDown(UINT vk, UINT repeat, UINT flags)
+{
+    const int page = std::max(1, (max_ - min_) / 5);
+    switch (vk) {
+    case VK_LEFT:
+    case VK_DOWN:
+        SetValueByUser(value_ - 1);
+        return true;
+    case VK_RIGHT:
+    case VK_UP:
+        SetValueByUser(value_ + 1);
+        return true;
+    case VK_PRIOR:
+        SetValueByUser(value_ + page);
+        return true;
+    case VK_NEXT:
+        SetValueByUser(value_ - page);
+        return true;
+    case VK_HOME:
+        SetValueByUser(min_);
+        return true;
+    case VK_END:
+        SetValueByUser(max_);
+        return true;
+    default:
+        return SProgress::OnKeyDown(vk, repeat, flags);
+    }
+}
+
+} // namespace SOUI

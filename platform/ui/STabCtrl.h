@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/ui/SEvents.h"
+#include "platform/ui/SWindow.h"
+
+#include <string>
+
+namespace SOUI {
+
+// Raised by a tab control when the selected page changed.
+class EventTabSelChanged : public EventArgs {
+public:
+    static constexpr int EventID = 17300;
+    static constexpr std::string_view EventName = "on_tab_sel_changed";
+    EventTabSelChanged(SWindow* sender, int oldSel, int newSel)
+        : EventArgs(sender, EventID, EventName), uOldSel(oldSel), uNewSel(newSel)
+    {
+    }
+    int uOldSel;
+    int uNewSel;
+};
+
+// One page of a tab control ("page"): a window with a "title" (translated
+// like window texts) shown on its tab.
+class STabPage : public SWindow {
+    SOUI_CLASS_NAME(STabPage, SWindow, "page");
+
+public:
+    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    const std::string& GetTitle() const { return title_; }
+    void SetTitle(std::string_view title);
+
+private:
+    std::string title_;
+};
+
+// Pages with a row (or column) of tabs ("tabctrl"); one page shows at a time
+// and a click on a tab selects its page.
+//
+// Attributes: "tabAlign" (top, bottom, left or right: where the tabs are),
+// "tabWidth" and "tabHeight" (the size of every tab; a tabHeight of 0 with
+// the tabs at the top or bottom hides them), "tabInterSize" (the gap
+// between tabs) and "tabInterSkin" (drawn centred in each gap), "tabPos"
+// (offset of the first tab along the row, optionally a second value across
+// it), "tabSkin" (states: 0 normal, 1 hover, 2 selected, 3 disabled),
+// "curSel", "dotted" (1: a dotted frame marks the selected tab while the
+// control has the focus), "colorText" (and the hover, push and disabled text
+// colours) for the titles, drawn centred. The children are "page" elements;
+// pages fill the space beside the tabs.
+class STabCtrl : public SWindow {
+    SOUI_CLASS_NAME(STabCtrl, SWindow, "tabctrl");
+
+public:
+    enum Align : int { AlignTop = 0, AlignLeft = 1, AlignBottom = 2, AlignRight = 3 };
+
+    STabCtrl();
+    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+
+    int GetItemCount() const;
+    STabPage* GetItem(int index) const;
+    // Adds a page built from markup (a "page" element) at `index` (-1: at the
+    // end) and returns its index, or -1 when the markup is no page.
+    int InsertItem(std::string_view xml, int index = -1);
+    bool RemoveItem(int index);
+    // Shows page `index`; raises EventTabSelChanged when it changed.
+    // Returns false for an index out of range.
+    bool SetCurSel(int index);
+    bool SetCurSel(std::string_view pageName);
+    int GetCurSel() const { return curSel_; }
+    // The rectangle of a tab in host client coordinates.
+    CRect GetTitleRect(int index) const;
+    // The tab at `pt`, or -1.
+    int HitTest(CPoint pt) const;
+    // The space the pages fill.
+    CRect GetPageRect() const;
+    int GetHoverTab() const { return hover_; }
+
+protected:
+    void OnPaint(IRenderTarget& rt) override;
+    void OnLButtonDown(UINT flags, CPoint pt) override;
+    void OnMouseMove(UINT flags, CPoint pt) override;
+    void OnMouseLeave() override;
+    bool OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
+    void OnSize(CSize size) override;
+    void OnInitFinished(const pugi::xml_node& node) override;
+    // Paints one tab.
+    virtual void DrawItem(IRenderTarget& rt, const CRect& rc, int index, DWORD state);
+
+private:
+    bool IsHorizontal() const { return align_ == AlignTop || align_ == AlignBottom; }
+    // Gives every page the page rectangle and shows only the current one.
+    void UpdatePages();
+
+    int align_ = AlignTop;
+    int tabWidth_ = 0;
+    int tabHeight_ = 0;
+    int tabInterSize_ = 0;
+    int tabPos_ = 0;
+    int tabPosAcross_ = 0;
+    int curSel_ = 0;
+    int hover_ = -1;
+    bool dotted_ = false;
+    SSkinObjBase* tabSkin_ = nullptr;
+    SSkinObjBase* tabInterSkin_ = nullptr;
+};
+
+} // namespace SOUI
