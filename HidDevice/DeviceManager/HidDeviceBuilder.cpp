@@ -6,6 +6,9 @@ CHidDeviceBuilder::CHidDeviceBuilder(jt6os::IHidBackend& backend) : backend_(bac
 
 CHidDeviceBuilder::~CHidDeviceBuilder()
 {
+    if (manager_)
+        manager_->Close();
+    sendWorkers_.JoinAll();
     manager_.reset();
     device_.reset();
 }

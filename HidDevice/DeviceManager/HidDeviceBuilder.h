@@ -7,6 +7,7 @@
 
 #include "HidDevice/Device/HidBase.h"
 #include "HidDevice/DeviceManager/DeviceManager.h"
+#include "HidDevice/KeyLoad/SendWorkers.h"
 
 class ICommProtocol;
 
@@ -14,8 +15,10 @@ class ICommProtocol;
 // of the last successful open, finds device paths by vendor and product id
 // and opens one of them through the manager. UI thread only.
 //
-// Destruction order: the manager (which closes the device and stops its
-// receive thread), then the device object, then the path.
+// Destruction order: the device is closed, transfer workers still running
+// are waited for (their exchanges fail once the device is closed), then the
+// manager (which stops its receive thread), the device object and the path
+// go.
 class CHidDeviceBuilder {
 public:
     // The backend is borrowed and must outlive the builder.
@@ -40,6 +43,8 @@ public:
     std::string_view GetCurrentDevicePath() const { return currentDevicePath_; }
 
     CDeviceManager* GetDeviceManager() const { return manager_.get(); }
+    // Where a transfer window leaves a worker that has not ended.
+    CSendWorkers& GetSendWorkers() { return sendWorkers_; }
     int GetFoundCount() const { return foundCount_; }
     const HidPathList& GetFoundPaths() const { return foundPaths_; }
 
@@ -53,4 +58,5 @@ private:
     std::string currentDevicePath_;
     uint16_t vendorId_ = 0;
     uint16_t productId_ = 0;
+    CSendWorkers sendWorkers_;
 };

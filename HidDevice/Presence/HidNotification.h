@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/os/HidHotplug.h"
+#include "platform/ui/Messages.h"
+
+// A window's registration for HID hot-plug notifications: while it exists,
+// the UI loop watches the notification source and delivers each arrival and
+// removal to the window as WM_DEVICECHANGE (wParam the event code, lParam a
+// const jt6os::HidDeviceBroadcast*, valid during delivery). The watch is
+// part of the UI thread's loop, so modal loops (the transfer window's)
+// deliver them too.
+class CHidNotification {
+public:
+    // Watches source (owned) for window. Check IsWatching.
+    CHidNotification(SOUI::HWND window, std::unique_ptr<jt6os::IHidHotplugSource> source);
+    ~CHidNotification();
+
+    CHidNotification(const CHidNotification&) = delete;
+    CHidNotification& operator=(const CHidNotification&) = delete;
+
+    bool IsWatching() const { return watchId_ != 0; }
+    SOUI::HWND GetWindow() const { return window_; }
+
+private:
+    void Deliver();
+
+    const SOUI::HWND window_;
+    std::unique_ptr<jt6os::IHidHotplugSource> source_;
+    int watchId_ = 0;
+};
+
+// The process's one registration (the shell keeps it).
+using HidNotificationRegistration = std::unique_ptr<CHidNotification>;
+
+// Removes an existing registration; then, when window is a live window,
+// registers it with source (the udev monitor when none is given). True when
+// a registration was made.
+bool RegisterHidNotification(HidNotificationRegistration& registration, SOUI::HWND window,
+                             std::unique_ptr<jt6os::IHidHotplugSource> source = nullptr);
