@@ -6,6 +6,7 @@
 #include "board/SoundBoardState.h"
 #include "board/SoundCatalogue.h"
 #include "platform/os/ClockSteady.h"
+#include "tests/support/PrivateSink.h"
 #include "tests/support/SinkRecorder.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -67,13 +67,18 @@ TEST(PlaybackEngine, ASoundReachesTheSinkAtTheStoredVolume)
     for (double& s : expected)
         s *= gain;
 
-    jt6test::SinkRecorder recorder;
+    // A sink of this test's own, so that tests running beside it are not heard.
+    jt6test::PrivateSink sink;
+    ASSERT_TRUE(sink.loaded()) << "no PulseAudio server: run under scripts/test-stack";
+    jt6test::SinkRecorder recorder(sink.name());
     ASSERT_TRUE(recorder.start()) << "no PulseAudio server: run under scripts/test-stack";
     board.PlaySoundById(3602);
     ASSERT_TRUE(prompt.shown.empty()) << prompt.shown.front().text;
     ASSERT_GT(state.clipLength, 0u);
     // The sink plays in real time: record the whole clip and a margin.
-    std::this_thread::sleep_for(std::chrono::milliseconds(state.clipLength + 700));
+    const std::size_t wanted = static_cast<std::size_t>(state.clipLength + 700) * 48;
+    recorder.waitUntil([wanted](const std::vector<int16_t>& samples) { return samples.size() >= wanted; },
+                       std::chrono::milliseconds(state.clipLength + 10000));
     const std::vector<int16_t> rec = recorder.stop();
     ReleaseBoardPlayer(state);
 

@@ -10,7 +10,7 @@
 //              with the device open and silent, then from a second after it
 //              was closed (when the server's notices of the closing are in).
 #include "platform/audio/SdlAudioPlayer.h"
-#include "tests/platform/audio/PrivateSink.h"
+#include "tests/support/PrivateSink.h"
 #include "tests/platform/audio/WaveBytes.h"
 #include "tests/support/SinkRecorder.h"
 

@@ -3,7 +3,7 @@
 // that is missing at first.
 #include "platform/audio/SdlAudioPlayer.h"
 #include "tests/platform/audio/LogCapture.h"
-#include "tests/platform/audio/PrivateSink.h"
+#include "tests/support/PrivateSink.h"
 #include "tests/platform/audio/Recording.h"
 #include "tests/platform/audio/WaveBytes.h"
 #include "tests/support/SinkRecorder.h"

@@ -1,4 +1,4 @@
-#include "tests/platform/audio/PrivateSink.h"
+#include "tests/support/PrivateSink.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 
 namespace jt6test {
 
-PrivateSink::PrivateSink() : name_("jt6_audio_" + std::to_string(::getpid()))
+PrivateSink::PrivateSink() : name_("jt6_sink_" + std::to_string(::getpid()))
 {
     const std::string command =
         "pactl load-module module-null-sink sink_name=" + name_ + " rate=48000 channels=2 norewinds=1 2>/dev/null";
