@@ -122,6 +122,9 @@ public:
     // The layout of the windows that show "tip" tooltips ("LAYOUT:XML_TOOLTIP").
     void SetToolTipLayout(std::string_view layout) { toolTipLayout_ = layout; }
     const std::string& GetToolTipLayout() const { return toolTipLayout_; }
+    // The layout of message boxes (default "LAYOUT:XML_MSGBOX").
+    void SetMessageBoxTemplate(std::string_view layout) { msgBoxTemplate_ = layout; }
+    const std::string& GetMessageBoxTemplate() const { return msgBoxTemplate_; }
 
     class Impl;
     Impl& GetImpl() { return *impl_; }
@@ -135,6 +138,7 @@ private:
     const ITextTranslator* translator_ = nullptr;
     KeyCharLookup keyCharLookup_;
     std::string toolTipLayout_;
+    std::string msgBoxTemplate_ = "LAYOUT:XML_MSGBOX";
     std::unique_ptr<Impl> impl_;
 };
 
