@@ -2,14 +2,13 @@
 // translation, offscreen, with fakes for the player, the hotkey service, the
 // hotkey dialog, the tip, the context menu and the device.
 #include "BoardFakes.h"
+#include "BoardTestApp.h"
 #include "ClipsPack.h"
 #include "HotkeyFakes.h"
-#include "UiPack.h"
 #include "board/BoardSettings.h"
 #include "board/CUIEventHandler.h"
 #include "board/SoundBoardState.h"
 #include "controls/CJt6Button.h"
-#include "controls/RegisterControls.h"
 #include "platform/os/ClockManual.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/ui/SApplication.h"
@@ -18,8 +17,6 @@
 #include "platform/ui/SScrollView.h"
 #include "platform/ui/SSliderBar.h"
 #include "platform/ui/STabCtrl.h"
-#include "platform/ui/STranslator.h"
-#include "res/ui/NamedIds.h"
 
 #include <gtest/gtest.h>
 
@@ -43,57 +40,15 @@ namespace fs = std::filesystem;
 constexpr HotkeyCode kCtrlShiftF5 = MakeHotkeyCode(kHotkeyCtrl | kHotkeyShift, 0x74);
 constexpr const char* kScrollViews[] = {"mood_hotkey", "mood_favorite", "mood_zonghe", "mood_human", "mood_animal"};
 
-SApplication& App()
-{
-    static STranslatorMgr translators;
-    static std::unique_ptr<SApplication> app = [] {
-        auto a = std::make_unique<SApplication>("jt6-board-test");
-        EXPECT_TRUE(a->IsValid());
-        RegisterProgramControls(*a);
-        a->AddResourcePack(jt6pack_Ui());
-        std::vector<SNamedID> ids;
-        for (const jt6res::NamedId& entry : jt6res::NamedIds())
-            ids.push_back({entry.name, entry.id});
-        a->SetNamedIds(ids, true);
-        EXPECT_TRUE(a->LoadUiDef("uidef:xml_init"));
-        pugi::xml_document doc;
-        EXPECT_TRUE(a->LoadXmlDoc(doc, "translator:en"));
-        auto en = std::make_unique<STranslator>();
-        EXPECT_TRUE(en->Load(doc.child("language")));
-        translators.InstallTranslator(std::move(en));
-        EXPECT_TRUE(translators.SetLanguage("en"));
-        a->SetTranslator(&translators);
-        return a;
-    }();
-    return *app;
-}
+SApplication& App() { return jt6test::BoardTestApp(); }
 
-// The main window's part that concerns the board: events, commands and timers
-// go to the board controller.
-class BoardHost : public SHostWnd {
-public:
-    BoardHost() : SHostWnd("LAYOUT:XML_MAINWND") {}
-    CUIEventHandler* board = nullptr;
-
-protected:
-    bool OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
-    {
-        if (board && msg == WM_COMMAND) {
-            board->OnCommand(LOWORD(wParam), HIWORD(wParam));
-            return true;
-        }
-        if (board && msg == WM_TIMER && board->OnTimer(wParam))
-            return true;
-        return SHostWnd::OnWindowMessage(msg, wParam, lParam, result);
-    }
-    bool HandleEvent(EventArgs& evt) override { return board && board->OnBoardEvent(evt); }
-};
+using jt6test::BoardHost;
 
 class BoardUiTest : public ::testing::Test {
 protected:
     BoardUiTest()
     {
-        App();
+        EXPECT_TRUE(App().IsValid());
         folder = fs::temp_directory_path() / ("jt6_board_ui_" + std::to_string(::getpid()) + "_" +
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
