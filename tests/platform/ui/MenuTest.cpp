@@ -14,9 +14,7 @@ using namespace SOUI;
 
 namespace {
 
-constexpr UINT kMsgScript = WM_USER + 5;
-
-class Menu : public ::testing::Test, private IMessageFilter {
+class Menu : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
@@ -31,15 +29,12 @@ protected:
         ASSERT_TRUE(owner);
         owner->ShowWindow(SW_SHOWNORMAL);
         ASSERT_TRUE(menu.LoadMenu("smenu:menu_test"));
-        uitest::App().AddMessageFilter(this);
     }
-    void TearDown() override { uitest::App().RemoveMessageFilter(this); }
 
     // Tracks the menu; `script` runs inside the modal loop.
     UINT Track(std::function<void()> script, CPoint at = CPoint(20, 20))
     {
-        script_ = std::move(script);
-        PostMessage(owner->GetHwnd(), kMsgScript);
+        loop.Post(owner->GetHwnd(), std::move(script));
         return menu.TrackPopupMenu(0, at.x, at.y, owner->GetHwnd());
     }
     SHostWnd* Level(std::size_t level) { return uitest::App().HostFromHandle(menu.GetMenuWindow(level)); }
@@ -60,17 +55,7 @@ protected:
     std::unique_ptr<uitest::RecordingHost> owner;
     SMenu menu;
 
-private:
-    bool PreTranslateMessage(MSG* msg) override
-    {
-        if (msg->message == kMsgScript && script_) {
-            auto script = std::move(script_);
-            script();
-            return true;
-        }
-        return false;
-    }
-    std::function<void()> script_;
+    uitest::LoopScript loop;
 };
 
 TEST_F(Menu, LoadsItemsSubMenusAndDpSizes)

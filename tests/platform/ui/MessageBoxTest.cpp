@@ -15,23 +15,18 @@ using namespace SOUI;
 
 namespace {
 
-constexpr UINT kMsgScript = WM_USER + 6;
-
-class MessageBoxTest : public ::testing::Test, private IMessageFilter {
+class MessageBoxTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { uitest::App().AddResourcePack(jt6pack_Toolkit2Test()); }
     void SetUp() override
     {
         owner = uitest::MakeHost(R"(<SOUI width="300" height="200"><root/></SOUI>)");
         ASSERT_TRUE(owner);
-        uitest::App().AddMessageFilter(this);
     }
-    void TearDown() override { uitest::App().RemoveMessageFilter(this); }
 
     int Run(SMessageBoxImpl& box, UINT type, std::function<void()> script)
     {
-        script_ = std::move(script);
-        PostMessage(owner->GetHwnd(), kMsgScript);
+        loop.Post(owner->GetHwnd(), std::move(script));
         return box.MessageBox(owner->GetHwnd(), "Something happened", "提示", type);
     }
     static SWindow* VisibleButton(SHostWnd& box, const char* name)
@@ -43,17 +38,7 @@ protected:
 
     std::unique_ptr<uitest::RecordingHost> owner;
 
-private:
-    bool PreTranslateMessage(MSG* msg) override
-    {
-        if (msg->message == kMsgScript && script_) {
-            auto script = std::move(script_);
-            script();
-            return true;
-        }
-        return false;
-    }
-    std::function<void()> script_;
+    uitest::LoopScript loop;
 };
 
 TEST_F(MessageBoxTest, OkTypeShowsOneButtonAndReturnsOne)
