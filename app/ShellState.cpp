@@ -6,6 +6,8 @@ namespace {
 ShellState theShellState;
 }
 
+ShellState::ShellState() = default;
+
 ShellState::~ShellState()
 {
     // The tip's native window belongs to the application object.

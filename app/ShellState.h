@@ -27,7 +27,7 @@ inline constexpr std::string_view kStartHiddenOption = "-hide";
 // down again. One lives for the whole process (TheShellState()); tests make
 // their own. UI thread only, except the device, which the transfer worker reads.
 struct ShellState {
-    ShellState() = default;
+    ShellState();
     ~ShellState();
     ShellState(const ShellState&) = delete;
     ShellState& operator=(const ShellState&) = delete;
