@@ -26,7 +26,10 @@ function(jt6_add_test name)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
   if(T_SANITIZE)
-    list(APPEND labels sanitize)
+    # One label (ctest -L takes a pattern, so -L unit and -L sanitize both
+    # match): a list of labels would be split apart on its way to each
+    # discovered test and take the other properties with it.
+    set(labels ${labels}-sanitize)
     set_property(GLOBAL APPEND PROPERTY JT6_SANITIZE_TESTS ${name})
   endif()
   # gtest_discover_tests flattens its PROPERTIES list, so a list of labels there

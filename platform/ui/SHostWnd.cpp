@@ -143,6 +143,7 @@ bool SHostWnd::ShowWindow(int cmd)
 }
 
 bool SHostWnd::IsWindowVisible() const { return native_ && native_->IsVisible(); }
+bool SHostWnd::IsWindowActive() const { return native_ && native_->IsActive(); }
 bool SHostWnd::IsIconic() const { return native_ && native_->IsMinimized(); }
 bool SHostWnd::IsTopmost() const { return native_ && native_->IsTopmost(); }
 

@@ -71,6 +71,8 @@ public:
     bool SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
     bool IsTopmost() const;
     bool SetForegroundWindow();
+    // Whether the window is the active window.
+    bool IsWindowActive() const;
     // Centres the window in the work area of the monitor nearest to it.
     void CenterWindow();
     // The work area of the monitor nearest the window (screen coordinates).
@@ -139,6 +141,9 @@ public:
     void OnWindowRemoved(SWindow* wnd);
     // The translation context of this window's texts ("trCtx").
     const std::string& GetTranslationContext() const { return trCtx_; }
+
+    // The native side of this window, for the backend; nullptr when none.
+    INativeWindow* GetNativeWindow() const { return native_.get(); }
 
     // Delivers a window message to this window: OnWindowMessage, then the
     // default handling. Filters are applied by the application before.

@@ -1,6 +1,7 @@
 #include "platform/ui/SStockControls.h"
 
 #include "platform/ui/SComboBox.h"
+#include "platform/ui/SHotKeyCtrl.h"
 #include "platform/ui/SListBox.h"
 #include "platform/ui/SObjectFactory.h"
 #include "platform/ui/SRadioBox.h"
@@ -21,6 +22,7 @@ void RegisterStockControls(SObjectFactoryMgr& factories)
     factories.RegisterClass<STabPage>();
     factories.RegisterClass<SScrollView>();
     factories.RegisterClass<SScrollBar>();
+    factories.RegisterClass<SHotKeyCtrl>();
 }
 
 } // namespace SOUI

@@ -139,6 +139,14 @@ protected:
         app->SetCurrentKeyModifiers(0);
     }
 
+    void changeEvent(QEvent* e) override
+    {
+        // Activation changes reach the host as WM_ACTIVATE (LOWORD 1 active, 0 inactive).
+        if (e->type() == QEvent::ActivationChange)
+            Dispatch(WM_ACTIVATE, isActiveWindow() ? 1 : 0, 0);
+        QWidget::changeEvent(e);
+    }
+
     void closeEvent(QCloseEvent* e) override
     {
         // Closing from the window manager is a WM_CLOSE; the host decides.
@@ -155,11 +163,18 @@ class QtNativeWindow final : public INativeWindow {
 public:
     QtNativeWindow(SHostWnd& host, const Style& style, CSize size) : host_(host), widget_(new HostWidget(host, style))
     {
-        SApplication* app = SApplication::Instance();
-        if (style.owner && app)
-            if (SHostWnd* owner = app->HostFromHandle(style.owner))
-                (void)owner;
         widget_->resize(std::max(size.cx, 1), std::max(size.cy, 1));
+        // An owned window stays above its owner; the owner keeps no
+        // ownership of the native window, so either may go first.
+        SApplication* app = SApplication::Instance();
+        SHostWnd* owner = (style.owner && app) ? app->HostFromHandle(style.owner) : nullptr;
+        auto* ownerNative = owner ? static_cast<QtNativeWindow*>(owner->GetNativeWindow()) : nullptr;
+        if (ownerNative) {
+            widget_->winId();
+            ownerNative->widget_->winId();
+            if (QWindow* w = widget_->windowHandle())
+                w->setTransientParent(ownerNative->widget_->windowHandle());
+        }
     }
 
     ~QtNativeWindow() override { delete widget_; }
@@ -214,6 +229,8 @@ public:
     bool IsTopmost() const override { return widget_->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ||
                                               (widget_->windowHandle() &&
                                                widget_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint)); }
+
+    bool IsActive() const override { return widget_->isActiveWindow(); }
 
     void Activate() override
     {

@@ -1,6 +1,7 @@
 #include "tests/platform/ui/UiTestSupport.h"
 
 #include "platform/ui/SSkinImgList.h"
+#include "platform/ui/SWindowHandles.h"
 
 #include <pugixml.hpp>
 
@@ -34,6 +35,35 @@ SOUI::SSkinObjBase* AddSolidSkin(std::string_view name, SOUI::CSize stateSize, i
     SOUI::SSkinObjBase* raw = skin.get();
     App().UiDef().AddSkin(std::move(skin));
     return raw;
+}
+
+namespace {
+constexpr SOUI::UINT kMsgScript = SOUI::WM_USER + 0x7F0;
+}
+
+LoopScript::LoopScript()
+{
+    App().AddMessageFilter(this);
+}
+
+LoopScript::~LoopScript()
+{
+    App().RemoveMessageFilter(this);
+}
+
+void LoopScript::Post(SOUI::HWND target, std::function<void()> script)
+{
+    script_ = std::move(script);
+    SOUI::PostMessage(target, kMsgScript);
+}
+
+bool LoopScript::PreTranslateMessage(SOUI::MSG* msg)
+{
+    if (msg->message != kMsgScript || !script_)
+        return false;
+    auto script = std::move(script_);
+    script();
+    return true;
 }
 
 bool CreateFromMarkup(SOUI::SHostWnd& host, std::string_view souiXml, SOUI::HWND parent)

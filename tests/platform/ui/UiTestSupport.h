@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/ui/IMessageFilter.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"
 #include "platform/ui/SSkinObjBase.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -33,6 +35,19 @@ protected:
         messages.emplace_back(msg, wParam);
         return SOUI::SHostWnd::OnWindowMessage(msg, wParam, lParam, result);
     }
+};
+
+// Runs a script inside a modal loop: Post() queues a message to `target`;
+// when the loop dispatches it, the script runs instead.
+class LoopScript : private SOUI::IMessageFilter {
+public:
+    LoopScript();
+    ~LoopScript() override;
+    void Post(SOUI::HWND target, std::function<void()> script);
+
+private:
+    bool PreTranslateMessage(SOUI::MSG* msg) override;
+    std::function<void()> script_;
 };
 
 // Creates `host` from the text of a "SOUI" element; false when it fails.
