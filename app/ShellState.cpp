@@ -13,6 +13,7 @@ ShellState::~ShellState()
     // The tip's native window belongs to the application object.
     tipWindow.reset();
     app.reset();
+    translators.reset();
     DestroyDeviceStack();
 }
 

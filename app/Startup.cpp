@@ -77,6 +77,7 @@ void Shutdown(ShellState& shell)
     shell.ReleaseInstance();
     shell.tipWindow.reset();
     shell.app.reset();
+    shell.translators.reset();
     shell.DestroyDeviceStack();
 }
 

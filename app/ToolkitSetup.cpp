@@ -4,6 +4,8 @@
 #include "UiPack.h"
 #include "app/ShellState.h"
 #include "platform/ui/UiLog.h"
+
+#include <pugixml.hpp>
 #include "res/ui/NamedIds.h"
 
 #include <unistd.h>
@@ -38,6 +40,24 @@ bool InitToolkit(ShellState& shell)
     app.SetNamedIds(ids, true);
     if (!app.LoadUiDef("uidef:xml_init"))
         SOUI_LOG_ERROR("the UI definition did not load; windows show without styles");
+
+    // English, when the translation loads; otherwise the layouts' own texts show.
+    shell.translators = std::make_unique<STranslatorMgr>();
+    pugi::xml_document translation;
+    if (app.LoadXmlDoc(translation, "translator:en")) {
+        auto english = std::make_unique<STranslator>();
+        if (english->Load(translation.child("language"))) {
+            const std::string name = english->GetName();
+            shell.translators->InstallTranslator(std::move(english));
+            shell.translators->SetLanguage(name);
+        }
+    }
+    app.SetTranslator(shell.translators.get());
+
+    pugi::xml_document msgBox;
+    if (app.LoadXmlDoc(msgBox, "LAYOUT:XML_MSGBOX") && msgBox.child("SOUI"))
+        app.SetMessageBoxTemplate("LAYOUT:XML_MSGBOX");
+    app.SetToolTipLayout("LAYOUT:XML_TOOLTIP");
     return true;
 }
 
