@@ -4,6 +4,7 @@
 #include "app/ShellState.h"
 #include "app/TipWnd.h"
 #include "platform/os/HidHotplug.h"
+#include "platform/ui/SMenu.h"
 
 using namespace SOUI;
 
@@ -117,7 +118,20 @@ void CMainDlg::OnTrayNotify(LPARAM mouseMessage)
         } else {
             ShowWindow(SW_HIDE);
         }
+    } else if (mouseMessage == WM_RBUTTONDOWN) {
+        OpenTrayMenu();
     }
+}
+
+void CMainDlg::OpenTrayMenu()
+{
+    SMenu menu;
+    if (!menu.LoadMenu(kTrayMenu))
+        return;
+    SetForegroundWindow();
+    const CPoint pt = GetCursorPos();
+    // The chosen item comes back as WM_COMMAND 7 or 10.
+    menu.TrackPopupMenu(0, pt.x, pt.y, GetHwnd());
 }
 
 void CMainDlg::OnDeviceChange(WPARAM eventCode, LPARAM data)

@@ -21,6 +21,7 @@ struct ShellState;
 class CMainDlg : public SOUI::SHostWnd {
 public:
     static constexpr const char* kLayout = "LAYOUT:XML_MAINWND";
+    static constexpr const char* kTrayMenu = "smenu:menu_tray";
     static constexpr SOUI::UINT_PTR kTopmostTimer = 1011;
     static constexpr unsigned kTopmostMs = 500;
     static constexpr unsigned kCloseAnimationMs = 200;
@@ -52,6 +53,7 @@ private:
     void OnTimer(SOUI::UINT_PTR id);
     void OnTrayNotify(SOUI::LPARAM mouseMessage);
     void OnDeviceChange(SOUI::WPARAM eventCode, SOUI::LPARAM data);
+    void OpenTrayMenu();
 
     ShellState& shell_;
     SShellNotifyIcon tray_;

@@ -6,11 +6,14 @@ namespace {
 ShellState theShellState;
 }
 
+ShellState::ShellState() = default;
+
 ShellState::~ShellState()
 {
     // The tip's native window belongs to the application object.
     tipWindow.reset();
     app.reset();
+    translators.reset();
     DestroyDeviceStack();
 }
 

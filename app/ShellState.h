@@ -6,6 +6,7 @@
 #include "platform/os/HidBackend.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/SApplication.h"
+#include "platform/ui/STranslator.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,7 +28,7 @@ inline constexpr std::string_view kStartHiddenOption = "-hide";
 // down again. One lives for the whole process (TheShellState()); tests make
 // their own. UI thread only, except the device, which the transfer worker reads.
 struct ShellState {
-    ShellState() = default;
+    ShellState();
     ~ShellState();
     ShellState(const ShellState&) = delete;
     ShellState& operator=(const ShellState&) = delete;
@@ -49,8 +50,9 @@ struct ShellState {
     std::uint32_t vendorId = kJt6DefaultVendorId;
     std::uint32_t productId = kJt6DefaultProductId;
 
-    // The toolkit's application object.
+    // The toolkit's application object and the translations it shows texts through.
     std::unique_ptr<SOUI::SApplication> app;
+    std::unique_ptr<SOUI::STranslatorMgr> translators;
 
     // The device link. The protocol object outlives the stack; the backend
     // outlives both the stack and the device it opened.
