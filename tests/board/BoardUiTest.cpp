@@ -13,6 +13,7 @@
 #include "platform/os/ProfileFile.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"
+#include "platform/ui/SLog.h"
 #include "platform/ui/SMenu.h"
 #include "platform/ui/SScrollView.h"
 #include "platform/ui/SSliderBar.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -387,6 +389,49 @@ TEST_F(BoardUiTest, PressedHotkeysAndSpaceArriveThroughTheLoop)
     PostMessage(host.GetHwnd(), WM_HOTKEY, 3603, 0);
     App().ProcessPendingEvents();
     EXPECT_TRUE(players.log.calls.empty()) << "no filter after teardown";
+}
+
+} // namespace
+
+namespace {
+
+class RecordingLog final : public SOUI::ILogMgr {
+public:
+    std::vector<std::string> lines;
+    bool accepts(int, std::string_view) const override { return true; }
+    void write(int, std::string_view, const char*, int, const char*, std::string_view message) override
+    {
+        lines.emplace_back(message);
+    }
+};
+
+// Offscreen there is no X11 display: the desktop's real hotkey service takes
+// no hotkey, says so once, and the switch still works as a setting.
+TEST_F(BoardUiTest, WithoutX11TheSwitchIsASettingAndOneLineSaysWhy)
+{
+    RecordingLog log;
+    SOUI::SetLogMgr(&log);
+    CUIEventHandler real{"LAYOUT:XML_MAINWND", state,
+                         BoardServices{prompt, dialog, tips, menu, keys, clock, players.factory(),
+                                       jt6os::CreateGlobalHotkeys}};
+    ASSERT_NE(host.Create(), 0u);
+    host.board = &real;
+    real.Start(host);
+    EXPECT_TRUE(real.Hotkeys().Registered().empty());
+    EXPECT_EQ(Label(3602), "Num 3") << "labels show without registrations";
+
+    real.SetHotkeysEnabled(0);
+    real.SetHotkeysEnabled(1);
+    EXPECT_EQ(state.enableHotKey, 1);
+    EXPECT_EQ(jt6os::GetPrivateProfileInt("Config", "EnableHotKey", -1, state.settingsPath), 1);
+    real.TearDown();
+    SOUI::SetLogMgr(nullptr);
+
+    const auto unavailable = std::count_if(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+        return line.find("global hotkeys are unavailable") != std::string::npos;
+    });
+    EXPECT_EQ(unavailable, 1);
+    host.board = nullptr;
 }
 
 } // namespace
