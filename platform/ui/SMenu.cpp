@@ -283,7 +283,7 @@ bool SMenu::ReadItems(const pugi::xml_node& parent, std::vector<Item>& out)
         Item item;
         if (std::strcmp(node.name(), "sep") == 0 || std::strcmp(node.name(), "separator") == 0) {
             item.separator = true;
-        } else if (std::strcmp(node.name(), "item") == 0) {
+        } else if (std::strcmp(node.name(), "item") == 0 || std::strcmp(node.name(), "menuItem") == 0) {
             item.id = IntAttr(node, "id", 0);
             item.text = controls::TranslateText(style_.trCtx, controls::ResolveText(ItemText(node)));
             item.colorText = ColorAttr(node, "colorText", {});

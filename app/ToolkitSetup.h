@@ -1,0 +1,11 @@
+#pragma once
+
+struct ShellState;
+
+// Brings up the toolkit for the program: enters the program folder, creates
+// the application object (ShellState::app) with the host window class, and
+// gives it the program's resources (UI package and clips), the named-id
+// table, the UI definition, the English translation (ShellState::translators),
+// the message-box template and the tooltip layout. False, with no application
+// object left, when there is no display.
+bool InitToolkit(ShellState& shell);

@@ -1,0 +1,313 @@
+#include "board/CUIEventHandler.h"
+
+#include "board/BoardLog.h"
+#include "board/HotkeyLabel.h"
+#include "board/IContextMenu.h"
+#include "board/IDeviceKeyLoader.h"
+#include "board/MoodItemTemplate.h"
+#include "board/SoundBoardState.h"
+#include "controls/CJt6Button.h"
+#include "platform/ui/SApplication.h"
+#include "platform/ui/SHostWnd.h"
+#include "platform/ui/SProgress.h"
+#include "platform/ui/SSliderBar.h"
+#include "platform/ui/SWindowHandles.h"
+
+using namespace SOUI;
+
+namespace {
+
+constexpr std::string_view kBoardRootName = "moodwnd";
+constexpr std::string_view kProgressName = "progress_mood_play";
+constexpr std::string_view kSwitchName = "chk_enable_hotkey";
+constexpr std::string_view kSliderName = "slider_mood_volume";
+
+// The tab (index into the catalogue's categories) that holds `id`, or -1.
+int TabOf(int id)
+{
+    const auto categories = SoundCatalogue::Categories();
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        const SoundCategory& c = categories[i];
+        if (id >= c.firstId && id < c.firstId + static_cast<int>(c.entries.size()))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+} // namespace
+
+CUIEventHandler::CUIEventHandler(std::string_view layoutName, SoundBoardState& state, BoardServices services)
+    : state_(state),
+      services_(std::move(services)),
+      playback_(state, *this, services_.prompt, services_.clock, services_.makePlayer),
+      hotkeys_(state, services_.hotkeyDialog, services_.tips),
+      layoutName_(layoutName)
+{
+}
+
+CUIEventHandler::~CUIEventHandler() { TearDown(); }
+
+bool CUIEventHandler::FilterMessage(const MSG& msg)
+{
+    switch (msg.message) {
+    case WM_KEYDOWN:
+        if (msg.wParam == VK_SPACE && hotkeys_.Enabled()) {
+            playback_.StopSound();
+            return true;
+        }
+        return false;
+    case WM_HOTKEY: {
+        const int id = static_cast<int>(LOWORD(msg.wParam));
+        if (!BoardHotkeys::IsSoundId(id))
+            return false;
+        playback_.PlaySoundById(id);
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool CUIEventHandler::OnBoardEvent(EventArgs& evt)
+{
+    if (!host_ || !evt.Sender() || evt.Sender()->GetHostWnd() != host_)
+        return false;
+    const int id = evt.IdFrom();
+    switch (evt.GetID()) {
+    case EventCmd::EventID:
+        if (id >= kFirstPlayableId && id <= kLastPlayableId) {
+            playback_.PlaySoundById(id);
+            return true;
+        }
+        if (id == kStopButtonId) {
+            playback_.StopSound();
+            return true;
+        }
+        return false;
+    case EventSwndStateChanged::EventID: {
+        const auto& changed = static_cast<const EventSwndStateChanged&>(evt);
+        if (id != kHotkeySwitchId || !changed.CheckState(WndState_Check))
+            return false;
+        if (!syncingSwitch_)
+            SetHotkeysEnabled((changed.dwNewState & WndState_Check) ? 1 : 0);
+        return true;
+    }
+    case EventSliderPos::EventID:
+        if (id != kVolumeSliderId)
+            return false;
+        playback_.SetVolume(static_cast<const EventSliderPos&>(evt).nPos);
+        return true;
+    default: return false;
+    }
+}
+
+void CUIEventHandler::Start(SHostWnd& host)
+{
+    host_ = &host;
+    mainHwnd_ = host.GetHwnd();
+    boardRoot_ = host.FindChildByName(kBoardRootName);
+    if (!boardRoot_)
+        LogBoardError("the main window has no board (" + std::string(kBoardRootName) + ")");
+
+    if (boardRoot_) {
+        if (SApplication* app = SApplication::Instance())
+            ReadMoodItemLayout(*app, layoutName_, layout_);
+        for (const SoundCategory& category : SoundCatalogue::Categories()) {
+            if (SWindow* view = boardRoot_->FindChildByName(category.scrollView))
+                BuildCategory(*view, category.firstId, category);
+        }
+        progress_ = host.FindChildByName<SProgress>(kProgressName);
+    }
+    playback_.RestoreProgress();
+
+    if (boardRoot_) {
+        if (SWindow* sw = host.FindChildByName(kSwitchName)) {
+            syncingSwitch_ = true;
+            sw->SetCheck(hotkeys_.Enabled());
+            syncingSwitch_ = false;
+        }
+        if (SApplication* app = SApplication::Instance()) {
+            app->AddMessageFilter(this);
+            filterInstalled_ = true;
+        }
+        if (services_.makeHotkeys) {
+            const HWND hwnd = mainHwnd_;
+            hotkeyService_ = services_.makeHotkeys([hwnd](int id, uint32_t modifiers, uint32_t virtualKey) {
+                PostMessage(hwnd, WM_HOTKEY, static_cast<WPARAM>(id),
+                            MAKELPARAM(static_cast<int>(modifiers), static_cast<int>(virtualKey)));
+            });
+            hotkeys_.Attach(hotkeyService_.get());
+        }
+        if (hotkeys_.Enabled())
+            hotkeys_.RegisterAll();
+    }
+}
+
+void CUIEventHandler::TearDown()
+{
+    if (filterInstalled_) {
+        if (SApplication* app = SApplication::Instance())
+            app->RemoveMessageFilter(this);
+        filterInstalled_ = false;
+    }
+    hotkeys_.Attach(nullptr);
+    hotkeyService_.reset();
+    progress_ = nullptr;
+    boardRoot_ = nullptr;
+}
+
+void CUIEventHandler::OnCommand(unsigned id, unsigned code)
+{
+    if (code != 0)
+        return;
+    if (id == kCmdAssignHotkey)
+        AssignHotkey(contextId_);
+    else if (id == kCmdRemoveHotkey)
+        RemoveHotkey(contextId_);
+    else if (id >= kCmdLoadKeyA && id <= kCmdLoadKeyC)
+        services_.keyLoader.LoadSoundIntoKey(menuButtonId_, static_cast<int>(id - kCmdLoadKeyA + 1));
+}
+
+bool CUIEventHandler::OnTimer(UINT_PTR id)
+{
+    if (id != static_cast<UINT_PTR>(PlaybackController::kProgressTimerId))
+        return false;
+    return playback_.AdvanceProgress();
+}
+
+void CUIEventHandler::SetHotkeysEnabled(int on) { hotkeys_.SetEnabled(on); }
+
+void CUIEventHandler::AssignHotkey(int id)
+{
+    if (hotkeys_.Assign(id))
+        AfterHotkeyEdit(id);
+}
+
+void CUIEventHandler::RemoveHotkey(int id)
+{
+    if (hotkeys_.Remove(id))
+        AfterHotkeyEdit(id);
+}
+
+void CUIEventHandler::AfterHotkeyEdit(int id)
+{
+    // The rebuilt tab's buttons start unmarked; a mark in another tab stays,
+    // so its button loses the playing look when its sound ends.
+    const int marked = playback_.MarkedButton();
+    if (marked != 0 && TabOf(marked) == TabOf(id))
+        playback_.ForgetMarkedButton();
+    RebuildTabOf(id);
+}
+
+void CUIEventHandler::RebuildTabOf(int id)
+{
+    const int tab = TabOf(id);
+    if (tab < 0 || !boardRoot_)
+        return;
+    const SoundCategory& category = SoundCatalogue::Categories()[static_cast<std::size_t>(tab)];
+    if (SWindow* view = boardRoot_->FindChildByName(category.scrollView))
+        BuildCategory(*view, category.firstId, category);
+}
+
+void CUIEventHandler::BuildCategory(SWindow& view, int firstId, const SoundCategory& category)
+{
+    view.DestroyAllChildren();
+    int placed = 0;
+    for (std::size_t i = 0; i < category.entries.size(); ++i) {
+        const int id = firstId + static_cast<int>(i);
+        const std::string xml =
+            FormatMoodItem(layout_, placed, id, category.entries[i].caption, HotkeyLabel(state_.hotkeys, id));
+        const std::size_t before = view.GetChildrenCount();
+        if (!view.CreateChildren(xml) || view.GetChildrenCount() != before + 1) {
+            LogBoardError("the board item of sound " + std::to_string(id) + " could not be created");
+            if (view.GetChildrenCount() > before)
+                view.DestroyChild(view.GetChild(view.GetChildrenCount() - 1));
+            continue;
+        }
+        SWindow* item = view.GetChild(before);
+        if (SWindow* button = item->FindChildByID(id))
+            button->SubscribeEvent(EventCtxMenu::EventID, [this](EventArgs& e) { return OnContextMenu(e); });
+        ++placed;
+    }
+    view.UpdateChildrenPosition();
+
+    const int tab = TabOf(firstId);
+    if (tab >= 0)
+        ++buildCounts_[tab];
+}
+
+int CUIEventHandler::BuildCount(std::size_t tabIndex) const
+{
+    return tabIndex < std::size(buildCounts_) ? buildCounts_[tabIndex] : 0;
+}
+
+bool CUIEventHandler::OnContextMenu(EventArgs& evt)
+{
+    auto& menuEvent = static_cast<EventCtxMenu&>(evt);
+    const int id = evt.IdFrom();
+    contextId_ = id;
+    menuButtonId_ = id;
+    CPoint pt = menuEvent.pt;
+    if (host_)
+        host_->ClientToScreen(pt);
+    if (BoardHotkeys::IsSoundId(id)) {
+        const std::string_view menu = state_.hotkeys.CodeOf(id) != 0 ? kMenuWithHotkey : kMenuWithoutHotkey;
+        services_.contextMenu.Run(menu, pt, mainHwnd_);
+    }
+    contextId_ = 0;
+    menuEvent.bCancel = true;
+    return true;
+}
+
+CJt6Button* CUIEventHandler::FindButton(int id) const
+{
+    if (!host_ || !host_->IsWindow())
+        return nullptr;
+    return host_->FindChildByID<CJt6Button>(id);
+}
+
+bool CUIEventHandler::HasProgressBar() const { return progress_ != nullptr; }
+
+void CUIEventHandler::SetProgressRange(int minimum, int maximum)
+{
+    if (progress_)
+        progress_->SetRange(minimum, maximum);
+}
+
+int CUIEventHandler::ProgressMaximum() const { return progress_ ? progress_->GetMax() : 0; }
+
+int CUIEventHandler::ProgressValue() const { return progress_ ? progress_->GetValue() : 0; }
+
+void CUIEventHandler::SetProgressValue(int value)
+{
+    if (progress_)
+        progress_->SetValue(value);
+}
+
+bool CUIEventHandler::SetButtonPlaying(int id, bool playing)
+{
+    CJt6Button* button = FindButton(id);
+    if (!button)
+        return false;
+    button->SetPlaying(playing);
+    return true;
+}
+
+void CUIEventHandler::SetTimer(int id, unsigned periodMs)
+{
+    if (host_ && host_->IsWindow())
+        host_->SetTimer(static_cast<UINT_PTR>(id), periodMs);
+}
+
+void CUIEventHandler::KillTimer(int id)
+{
+    if (host_ && host_->IsWindow())
+        host_->KillTimer(static_cast<UINT_PTR>(id));
+}
+
+void CUIEventHandler::SetVolumeSlider(int volume)
+{
+    if (!host_ || !host_->IsWindow())
+        return;
+    if (SSliderBar* slider = host_->FindChildByName<SSliderBar>(kSliderName))
+        slider->SetValue(volume);
+}

@@ -1,0 +1,16 @@
+#include "board/IContextMenu.h"
+
+#include "board/BoardLog.h"
+#include "platform/ui/SMenu.h"
+
+#include <string>
+
+SOUI::UINT ToolkitContextMenu::Run(std::string_view address, SOUI::CPoint screenPt, SOUI::HWND owner)
+{
+    SOUI::SMenu menu;
+    if (!menu.LoadMenu(address)) {
+        LogBoardError("the context menu " + std::string(address) + " did not load");
+        return 0;
+    }
+    return menu.TrackPopupMenu(0, screenPt.x, screenPt.y, owner);
+}
