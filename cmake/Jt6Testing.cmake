@@ -1,17 +1,22 @@
 include(GoogleTest)
 
-# jt6_add_test(<name> SOURCES <file>... [LIBS <target>...] [STACK] [SANITIZE] [SERIAL])
+# jt6_add_test(<name> SOURCES <file>... [LIBS <target>...] [STACK] [SOUND] [SANITIZE] [SERIAL])
 #
 # A GoogleTest executable whose cases become ctest tests.
 #   STACK     the tests need the test stack's X display, session bus or sound
 #             server (scripts/test-stack); without it they run with the Qt
 #             offscreen platform and no DISPLAY.
 #   SANITIZE  the tests also run in the ASan+UBSan and TSan builds (make check).
+#   SOUND     the tests play and record sound (implies STACK); they take turns,
+#             so that a loaded sound server does not drop what they measure.
 #   SERIAL    the tests run alone (for tests that drive the shared X server's
 #             focus or pointer).
 set_property(GLOBAL PROPERTY JT6_SANITIZE_TESTS "")
 function(jt6_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 T "STACK;SANITIZE;SERIAL" "" "SOURCES;LIBS")
+  cmake_parse_arguments(PARSE_ARGV 1 T "STACK;SOUND;SANITIZE;SERIAL" "" "SOURCES;LIBS")
+  if(T_SOUND)
+    set(T_STACK TRUE)
+  endif()
   # A sanitizer tree holds only the tests that ask for it.
   if(JT6_SANITIZE AND NOT T_SANITIZE)
     return()
@@ -41,6 +46,9 @@ function(jt6_add_test name)
   endif()
   if(T_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
+  endif()
+  if(T_SOUND)
+    list(APPEND props RESOURCE_LOCK sound_server)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}." PROPERTIES ${props})
   set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
