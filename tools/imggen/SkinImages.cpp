@@ -481,7 +481,7 @@ QImage MenuArrow()
     });
 }
 
-// The tip bubble: a white rounded body with a tail at its lower-left corner,
+// The tip bubble: a dark rounded body with a tail at its lower-left corner,
 // where the tip window's anchor is.
 QImage Tip2Bg()
 {
@@ -495,7 +495,7 @@ QImage Tip2Bg()
     tail.closeSubpath();
     bubble = bubble.united(tail);
     PaintSoftShadow(p, image.size(), bubble, QPointF(0, 1.5), 1, WithAlpha(kBlack, 90));
-    FillAndStroke(p, bubble, kPaper, QColor(0xa9, 0xb5, 0xc7));
+    FillAndStroke(p, bubble, kHeaderTop, kControlLine);
     return image;
 }
 
