@@ -32,7 +32,10 @@ function(jt6_add_test name)
     set(labels ${labels}-sanitize)
     set_property(GLOBAL APPEND PROPERTY JT6_SANITIZE_TESTS ${name})
   endif()
-  set(props LABELS "${labels}" TIMEOUT 300)
+  # gtest_discover_tests flattens its PROPERTIES list, so a list of labels there
+  # would swallow the properties after it; the labels are set by a script that
+  # runs after discovery instead.
+  set(props TIMEOUT 300)
   if(env)
     list(APPEND props ENVIRONMENT "${env}")
   endif()
@@ -40,6 +43,12 @@ function(jt6_add_test name)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}." PROPERTIES ${props})
+  set(label_script ${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake)
+  file(WRITE ${label_script}
+    "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${labels}\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${label_script})
 endfunction()
 
 # Builds every test that the sanitizer runs of make check execute.

@@ -37,8 +37,6 @@ bool SButton::SetAttribute(std::string_view name, std::string_view value, bool l
     return SWindow::SetAttribute(name, value, loading);
 }
 
-CSize SButton::GetDesiredSize(int wid, int hei) { return SWindow::GetDesiredSize(wid, hei); }
-
 void SButton::OnStateChanged(DWORD oldState, DWORD newState)
 {
     SWindow::OnStateChanged(oldState, newState);

@@ -17,7 +17,6 @@ public:
     SButton();
     ~SButton() override;
     bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
-    CSize GetDesiredSize(int wid, int hei) override;
 
     // 0..255; 255 means no fade is running.
     std::uint8_t GetFadeAlpha() const { return fadeAlpha_; }

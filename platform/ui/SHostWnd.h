@@ -139,6 +139,9 @@ public:
     // The translation context of this window's texts ("trCtx").
     const std::string& GetTranslationContext() const { return trCtx_; }
 
+    // The native side of this window, for the backend; nullptr when none.
+    INativeWindow* GetNativeWindow() const { return native_.get(); }
+
     // Delivers a window message to this window: OnWindowMessage, then the
     // default handling. Filters are applied by the application before.
     LRESULT ProcessMessage(UINT msg, WPARAM wParam, LPARAM lParam);

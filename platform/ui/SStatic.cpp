@@ -51,9 +51,4 @@ CSize SStatic::GetDesiredSize(int wid, int hei)
     return {t.cx + extraX, t.cy + extraY};
 }
 
-void SStatic::DrawText(IRenderTarget& rt, std::string_view text, const CRect& rc, unsigned format)
-{
-    SWindow::DrawText(rt, text, rc, format);
-}
-
 } // namespace SOUI

@@ -16,9 +16,6 @@ public:
     bool IsMultiLines() const { return multiLines_; }
     int GetMaxWidth() const { return maxWidth_; }
 
-protected:
-    void DrawText(IRenderTarget& rt, std::string_view text, const CRect& rc, unsigned format) override;
-
 private:
     bool multiLines_ = false;
     int maxWidth_ = -1;

@@ -66,15 +66,15 @@ void SUiDef::LoadTable(const pugi::xml_node& node, const SResProvider& res, cons
     }
     if (kind == "string") {
         for (pugi::xml_node e : table.children()) {
-        if (e.type() != pugi::node_element)
-            continue;
+            if (e.type() != pugi::node_element)
+                continue;
             const char* v = e.attribute("value") ? e.attribute("value").value() : e.text().get();
             strings_[e.name()] = v;
         }
     } else if (kind == "color") {
         for (pugi::xml_node e : table.children()) {
-        if (e.type() != pugi::node_element)
-            continue;
+            if (e.type() != pugi::node_element)
+                continue;
             const char* v = e.attribute("value") ? e.attribute("value").value() : e.text().get();
             SColor c;
             if (ParseColor(v, c))
@@ -86,8 +86,8 @@ void SUiDef::LoadTable(const pugi::xml_node& node, const SResProvider& res, cons
         LoadSkinTable(table, factories);
     } else if (kind == "style") {
         for (pugi::xml_node e : table.children()) {
-        if (e.type() != pugi::node_element)
-            continue;
+            if (e.type() != pugi::node_element)
+                continue;
             std::string name = e.attribute("name").value();
             if (!name.empty())
                 styles_[name] = AttributesOf(e, "name");

@@ -1,5 +1,6 @@
 // Proves the test stack: a tone played into the default sink comes back from
 // the null sink's monitor at its level and pitch.
+#include "tests/support/PrivateSink.h"
 #include "tests/support/SinkRecorder.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,11 @@ void play(const std::vector<int16_t>& samples)
 
 TEST(TestStack, ToneComesBackFromTheNullSinkMonitor)
 {
-    jt6test::SinkRecorder recorder;
+    // The stack's server, with a sink of this test's own so that tests running
+    // beside it are not heard.
+    jt6test::PrivateSink sink;
+    ASSERT_TRUE(sink.loaded()) << "no PulseAudio server: run under scripts/test-stack";
+    jt6test::SinkRecorder recorder(sink.name());
     ASSERT_TRUE(recorder.start()) << "no PulseAudio server: run under scripts/test-stack";
     play(tone(440.0, 0.6, 0.5));
     const std::vector<int16_t> rec = recorder.stop();

@@ -9,7 +9,10 @@
 
 namespace jt6test {
 
-SinkRecorder::SinkRecorder(std::string sink) : sink_(std::move(sink)) {}
+SinkRecorder::SinkRecorder(std::string sink, std::size_t fragmentFrames)
+    : sink_(std::move(sink)), fragmentFrames_(std::clamp<std::size_t>(fragmentFrames, 48, 960))
+{
+}
 
 SinkRecorder::~SinkRecorder()
 {
@@ -31,7 +34,7 @@ bool SinkRecorder::start()
     spec.channels = 1;
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
-    attr.fragsize = 960 * sizeof(int16_t); // 20 ms, so stop() loses little
+    attr.fragsize = static_cast<uint32_t>(fragmentFrames_ * sizeof(int16_t)); // small, so stop() loses little
     const std::string source = sink_ + ".monitor";
     int error = 0;
     stream_ = pa_simple_new(nullptr, "jt6-tests", PA_STREAM_RECORD, source.c_str(), "recorder",
@@ -47,12 +50,22 @@ bool SinkRecorder::start()
 void SinkRecorder::run()
 {
     int16_t block[480];
+    const std::size_t count = std::min<std::size_t>(480, fragmentFrames_);
     int error = 0;
     while (running_) {
-        if (pa_simple_read(stream_, block, sizeof block, &error) < 0)
+        if (pa_simple_read(stream_, block, count * sizeof(int16_t), &error) < 0)
             break;
-        samples_.insert(samples_.end(), block, block + 480);
+        std::lock_guard lock(mutex_);
+        samples_.insert(samples_.end(), block, block + count);
+        arrived_.notify_all();
     }
+}
+
+bool SinkRecorder::waitUntil(const std::function<bool(const std::vector<int16_t>&)>& done,
+                             std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(mutex_);
+    return arrived_.wait_for(lock, timeout, [&] { return done(samples_); });
 }
 
 std::vector<int16_t> SinkRecorder::stop()
@@ -64,6 +77,7 @@ std::vector<int16_t> SinkRecorder::stop()
         pa_simple_free(stream_);
         stream_ = nullptr;
     }
+    std::lock_guard lock(mutex_);
     return std::move(samples_);
 }
 

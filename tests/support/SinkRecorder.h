@@ -1,8 +1,12 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,10 +17,12 @@ namespace jt6test {
 
 // Records what a PulseAudio sink plays, from its monitor source, as mono
 // 16-bit samples at 48 kHz, on a thread of its own from start() to stop().
-// The sink defaults to the test stack's null sink (JT6_TEST_SINK).
+// The sink defaults to the test stack's null sink (JT6_TEST_SINK). The server
+// delivers the recording in fragments of `fragmentFrames` (20 ms by default);
+// smaller fragments see a sound sooner at the cost of more wake-ups.
 class SinkRecorder {
 public:
-    explicit SinkRecorder(std::string sink = defaultSink());
+    explicit SinkRecorder(std::string sink = defaultSink(), std::size_t fragmentFrames = 960);
     ~SinkRecorder();
     SinkRecorder(const SinkRecorder&) = delete;
     SinkRecorder& operator=(const SinkRecorder&) = delete;
@@ -26,6 +32,10 @@ public:
     bool start();
     // Stops recording and returns every sample recorded since start().
     std::vector<int16_t> stop();
+    // Blocks until `done` holds for the samples recorded so far (asked again as
+    // each block arrives) or `timeout` has passed; true when it held.
+    bool waitUntil(const std::function<bool(const std::vector<int16_t>&)>& done,
+                   std::chrono::milliseconds timeout);
 
     static std::string defaultSink();
 
@@ -33,10 +43,13 @@ private:
     void run();
 
     std::string sink_;
+    std::size_t fragmentFrames_;
     pa_simple* stream_ = nullptr;
     std::atomic<bool> running_{false};
     std::thread thread_;
-    std::vector<int16_t> samples_;
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<int16_t> samples_; // guarded by mutex_
 };
 
 // Root mean square of a run of samples, in full-scale units (0..1).

@@ -155,11 +155,18 @@ class QtNativeWindow final : public INativeWindow {
 public:
     QtNativeWindow(SHostWnd& host, const Style& style, CSize size) : host_(host), widget_(new HostWidget(host, style))
     {
-        SApplication* app = SApplication::Instance();
-        if (style.owner && app)
-            if (SHostWnd* owner = app->HostFromHandle(style.owner))
-                (void)owner;
         widget_->resize(std::max(size.cx, 1), std::max(size.cy, 1));
+        // An owned window stays above its owner; the owner keeps no
+        // ownership of the native window, so either may go first.
+        SApplication* app = SApplication::Instance();
+        SHostWnd* owner = (style.owner && app) ? app->HostFromHandle(style.owner) : nullptr;
+        auto* ownerNative = owner ? static_cast<QtNativeWindow*>(owner->GetNativeWindow()) : nullptr;
+        if (ownerNative) {
+            widget_->winId();
+            ownerNative->widget_->winId();
+            if (QWindow* w = widget_->windowHandle())
+                w->setTransientParent(ownerNative->widget_->windowHandle());
+        }
     }
 
     ~QtNativeWindow() override { delete widget_; }

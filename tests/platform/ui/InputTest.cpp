@@ -208,3 +208,20 @@ TEST_F(Input, MessageTransparentWindowsLetTheMouseThrough)
 }
 
 } // namespace
+
+TEST(Caption, DraggingItMovesTheHostWindow)
+{
+    jt6test::UiTestApp();
+    SHostWnd host("LAYOUT:LAYOUT_BOX");
+    ASSERT_NE(host.Create(), 0u);
+    host.ShowWindow(SW_SHOWNORMAL);
+    host.MoveWindow(100, 100, 347, 200);
+    CRect before = host.GetWindowRect();
+    host.InjectLButtonDown({100, 5});
+    host.InjectMouseMove({110, 8}, MK_LBUTTON);
+    host.InjectLButtonUp({100, 5});
+    CRect after = host.GetWindowRect();
+    EXPECT_EQ(after.left - before.left, 10);
+    EXPECT_EQ(after.top - before.top, 3);
+    EXPECT_EQ(after.Size(), before.Size());
+}

@@ -148,6 +148,33 @@ TEST_F(Markup, ChildrenBuiltFromAFragmentAtRunTime)
     EXPECT_EQ(host.FindChildByID<TestButton>(3600), nullptr);
 }
 
+TEST_F(Markup, TextsAndTipsAreTranslatedWhenBuilt)
+{
+    struct Table : ITextTranslator {
+        bool Translate(std::string_view, std::string_view source, std::string& out) const override
+        {
+            if (source == "确定")
+                out = "OK";
+            else if (source == "Test Title")
+                out = "Translated";
+            else
+                return false;
+            return true;
+        }
+    } table;
+    app->SetTranslator(&table);
+    SHostWnd host("LAYOUT:LAYOUT_STYLE");
+    HWND h = host.Create();
+    host.GetRoot().CreateChildren(R"(<text name="a">确定</text><text name="b" tip="取消">取消</text>)");
+    app->SetTranslator(nullptr);
+    ASSERT_NE(h, 0u);
+    EXPECT_EQ(host.FindChildByName("a")->GetWindowText(), "OK");
+    EXPECT_EQ(host.FindChildByName("b")->GetWindowText(), "取消") << "no entry: shown as stored";
+    EXPECT_EQ(host.FindChildByName("b")->GetToolTipText(), "取消");
+    // "@string/title" resolves first, then translates.
+    EXPECT_EQ(host.FindChildByName("t1")->GetWindowText(), "Translated");
+}
+
 TEST_F(Markup, ResourceAddressesIgnoreCaseAndMissingOnesFailCleanly)
 {
     pugi::xml_document doc;

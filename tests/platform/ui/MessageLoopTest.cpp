@@ -224,3 +224,22 @@ TEST(MessageLoop, HostWindowCommandsOffscreen)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MessageLoop, OwnedWindowMayOutliveItsOwner)
+{
+    jt6test::UiTestApp();
+    LoopHost owner;
+    ASSERT_NE(owner.Create(), 0u);
+    LoopHost owned;
+    ASSERT_NE(owned.Create(owner.GetHwnd()), 0u);
+    owner.EnableWindow(false);
+    EXPECT_FALSE(owner.IsWindowEnabled());
+    owned.ShowWindow(SW_SHOWNORMAL);
+    owner.DestroyWindow();
+    owned.ShowWindow(SW_HIDE);
+    EXPECT_TRUE(owned.DestroyWindow());
+}
+
+} // namespace

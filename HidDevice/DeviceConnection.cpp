@@ -1,0 +1,17 @@
+#include "HidDevice/DeviceConnection.h"
+
+#include "HidDevice/ParameterController.h"
+
+DeviceStack ConnectDeviceStack(jt6os::IHidBackend& backend, CParameterController& controller, uint16_t vendorId,
+                               uint16_t productId)
+{
+    auto builder = std::make_unique<CHidDeviceBuilder>(backend);
+    if (!builder->Init(&controller))
+        return {};
+    if (builder->FindDevices(vendorId, productId) > 0)
+        builder->OpenFirstDevice();
+    DeviceStack stack;
+    stack.manager = builder->GetDeviceManager();
+    stack.builder = std::move(builder);
+    return stack;
+}

@@ -1,0 +1,50 @@
+#include "HidDevice/DeviceManager/HidDeviceBuilder.h"
+
+#include <algorithm>
+
+CHidDeviceBuilder::CHidDeviceBuilder(jt6os::IHidBackend& backend) : backend_(backend) {}
+
+CHidDeviceBuilder::~CHidDeviceBuilder()
+{
+    manager_.reset();
+    device_.reset();
+}
+
+bool CHidDeviceBuilder::Init(ICommProtocol* protocol)
+{
+    if (!protocol)
+        return false;
+    auto manager = std::make_unique<CDeviceManager>();
+    if (!manager->HasReceiveThread())
+        return false;
+    manager_ = std::move(manager);
+    protocol_ = protocol;
+    return true;
+}
+
+int CHidDeviceBuilder::FindDevices(uint16_t vendorId, uint16_t productId)
+{
+    for (std::string& path : foundPaths_)
+        path.clear();
+    vendorId_ = vendorId;
+    productId_ = productId;
+    const int present = EnumDevices(backend_, &foundPaths_, vendorId, productId);
+    foundCount_ = std::min(present, kMaxFoundDevices);
+    return present;
+}
+
+bool CHidDeviceBuilder::OpenFirstDevice() { return OpenDevicePath(foundPaths_[0]); }
+
+bool CHidDeviceBuilder::OpenDevicePath(std::string_view path)
+{
+    if (!manager_)
+        return false;
+    currentDevicePath_.clear();
+    device_.reset();
+    auto device = std::make_unique<CHidBase>(backend_, path);
+    if (!manager_->Open(device.get(), protocol_))
+        return false;
+    device_ = std::move(device);
+    currentDevicePath_ = device_->GetPath();
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "HidDevice/Device/HidBase.h"
+#include "HidDevice/DeviceManager/DeviceManager.h"
+
+class ICommProtocol;
+
+// Assembles the device stack: owns the device manager and the device object
+// of the last successful open, finds device paths by vendor and product id
+// and opens one of them through the manager. UI thread only.
+//
+// Destruction order: the manager (which closes the device and stops its
+// receive thread), then the device object, then the path.
+class CHidDeviceBuilder {
+public:
+    // The backend is borrowed and must outlive the builder.
+    explicit CHidDeviceBuilder(jt6os::IHidBackend& backend);
+    virtual ~CHidDeviceBuilder();
+
+    CHidDeviceBuilder(const CHidDeviceBuilder&) = delete;
+    CHidDeviceBuilder& operator=(const CHidDeviceBuilder&) = delete;
+
+    // Creates the device manager (and its receive thread) for protocol, which
+    // is borrowed. False without a protocol or when the manager cannot work.
+    bool Init(ICommProtocol* protocol);
+    // Finds the matching interfaces; returns how many are present (may exceed
+    // the kMaxFoundDevices paths kept).
+    int FindDevices(uint16_t vendorId, uint16_t productId);
+    // Opens found path 0 (only that one is ever tried). Call only while the
+    // manager has no device open.
+    bool OpenFirstDevice();
+    // Opens the given path. Call only while the manager has no device open.
+    bool OpenDevicePath(std::string_view path);
+    // The path of the device opened last; empty when none.
+    std::string_view GetCurrentDevicePath() const { return currentDevicePath_; }
+
+    CDeviceManager* GetDeviceManager() const { return manager_.get(); }
+    int GetFoundCount() const { return foundCount_; }
+    const HidPathList& GetFoundPaths() const { return foundPaths_; }
+
+private:
+    jt6os::IHidBackend& backend_;
+    std::unique_ptr<CDeviceManager> manager_;
+    std::unique_ptr<CHidBase> device_;
+    ICommProtocol* protocol_ = nullptr;
+    HidPathList foundPaths_;
+    int foundCount_ = 0;
+    std::string currentDevicePath_;
+    uint16_t vendorId_ = 0;
+    uint16_t productId_ = 0;
+};

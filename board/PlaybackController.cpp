@@ -1,0 +1,136 @@
+#include "board/PlaybackController.h"
+
+#include "board/BoardSettings.h"
+#include "board/IBoardPrompt.h"
+#include "board/IBoardView.h"
+#include "board/SoundBoardState.h"
+#include "board/SoundCatalogue.h"
+#include "platform/os/Clock.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+int barUnits(uint32_t ms) { return static_cast<int>(std::min<uint32_t>(ms, INT_MAX)); }
+
+} // namespace
+
+PlaybackController::PlaybackController(SoundBoardState& state, IBoardView& view, IBoardPrompt& prompt,
+                                       const jt6os::IClock& clock, AudioPlayerFactory makePlayer)
+    : state_(state), view_(view), prompt_(prompt), clock_(clock), makePlayer_(std::move(makePlayer))
+{
+}
+
+void PlaybackController::unmark()
+{
+    if (markedId_ != 0)
+        view_.SetButtonPlaying(markedId_, false);
+    markedId_ = 0;
+}
+
+void PlaybackController::PlaySoundById(int id)
+{
+    unmark();
+    const std::string_view name = SoundCatalogue::ResourceNameById(id);
+    if (name.empty())
+        return;
+    if (PlayBuiltInClip(name))
+        view_.SetTimer(kProgressTimerId, kProgressPeriodMs);
+    if (view_.SetButtonPlaying(id, true))
+        markedId_ = id;
+}
+
+bool PlaybackController::PlayBuiltInClip(std::string_view resourceName)
+{
+    if (!state_.resources || resourceName.empty())
+        return false;
+    if (!state_.player) {
+        if (makePlayer_)
+            state_.player = makePlayer_();
+        if (!state_.player)
+            return false;
+        state_.player->SetOutputVolume(state_.volume, state_.volume);
+    }
+    const SOUI::ResourceEntry* clip = SoundCatalogue::FindClip(*state_.resources, resourceName);
+    if (!clip) {
+        prompt_.ShowMessage(kNoResourceMessage, kPromptCaption);
+        return false;
+    }
+    if (clip->size == 0)
+        return false;
+    libQVAudio::QVAudio& player = *state_.player;
+    if (player.OpenMemoryClip(true, false, clip->data, clip->size, libQVAudio::ClipFormat::Wave)) {
+        libQVAudio::ClipInfo info;
+        player.GetClipInfo(info);
+        if (player.StartPlayback()) {
+            state_.clipLength = info.lengthMs;
+            state_.startTick = clock_.TickCount();
+            return true;
+        }
+    }
+    prompt_.ShowMessage(kBadDeviceMessage, kPromptCaption);
+    return false;
+}
+
+void PlaybackController::StopSound()
+{
+    if (!state_.player)
+        return;
+    state_.player->StopPlayback();
+    state_.player->CloseClip();
+    state_.clipLength = 0;
+    state_.startTick = 0;
+}
+
+void PlaybackController::SetVolume(int value)
+{
+    state_.volume = std::clamp(value, 0, 100);
+    if (state_.player)
+        state_.player->SetOutputVolume(state_.volume, state_.volume);
+    WriteVolumeSetting(state_);
+}
+
+bool PlaybackController::AdvanceProgress()
+{
+    if (!view_.HasProgressBar())
+        return false;
+    if (state_.clipLength != 0) {
+        const uint32_t elapsed = clock_.TickCount() - state_.startTick;
+        if (elapsed < state_.clipLength) {
+            view_.SetProgressRange(0, barUnits(state_.clipLength));
+            view_.SetProgressValue(barUnits(elapsed));
+            return true;
+        }
+        if (view_.ProgressValue() != view_.ProgressMaximum()) {
+            view_.SetProgressValue(view_.ProgressMaximum());
+            state_.clipLength = 0;
+            state_.startTick = 0;
+            return true;
+        }
+    } else if (view_.ProgressValue() != view_.ProgressMaximum()) {
+        view_.SetProgressValue(view_.ProgressMaximum());
+        return true;
+    }
+    view_.SetProgressValue(0);
+    view_.KillTimer(kProgressTimerId);
+    unmark();
+    return true;
+}
+
+void PlaybackController::RestoreProgress()
+{
+    if (view_.HasProgressBar() && state_.clipLength != 0) {
+        const uint32_t elapsed = clock_.TickCount() - state_.startTick;
+        if (elapsed < state_.clipLength) {
+            view_.SetProgressRange(0, barUnits(state_.clipLength));
+            view_.SetProgressValue(barUnits(elapsed));
+            view_.SetTimer(kProgressTimerId, kProgressPeriodMs);
+        } else {
+            view_.SetProgressValue(0);
+            state_.clipLength = 0;
+            state_.startTick = 0;
+        }
+    }
+    view_.SetVolumeSlider(state_.volume);
+}

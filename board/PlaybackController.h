@@ -1,0 +1,71 @@
+#pragma once
+
+#include "board/AudioPlayerFactory.h"
+
+#include <string_view>
+
+class IBoardPrompt;
+class IBoardView;
+struct SoundBoardState;
+namespace jt6os {
+class IClock;
+}
+
+// Plays the built-in sounds, one at a time: a click or a hotkey plays a sound
+// by its button id, the progress bar follows it every 300 ms from the tick
+// count, the button of the sound that plays is marked, and the sound can be
+// stopped. What plays lives in the process-wide SoundBoardState; the
+// controller belongs to one main window (its view) and a new main window's
+// controller picks the progress up again with RestoreProgress. Everything
+// runs on the UI thread; nothing waits for a sound to end.
+class PlaybackController {
+public:
+    static constexpr int kProgressTimerId = 1004;
+    static constexpr unsigned kProgressPeriodMs = 300;
+    static constexpr std::string_view kPromptCaption = "提示";
+    static constexpr std::string_view kNoResourceMessage = "播放失败，未找到资源！";
+    static constexpr std::string_view kBadDeviceMessage = "播放失败，请确认播放设备有效！";
+
+    // All five are borrowed and must outlive the controller.
+    PlaybackController(SoundBoardState& state, IBoardView& view, IBoardPrompt& prompt, const jt6os::IClock& clock,
+                       AudioPlayerFactory makePlayer);
+
+    // Unmarks the marked button; plays the sound of `id` if the id names one
+    // (an id that names none ends here) and starts the progress timer when it
+    // plays; then marks the id's button, also when the sound failed to start.
+    void PlaySoundById(int id);
+    // Plays the clip of that name at the stored volume, making the player
+    // first if there is none. Shows a message when the clip is missing or the
+    // player cannot open or start it; fails silently when there are no
+    // resources, no name, no player or an empty clip.
+    bool PlayBuiltInClip(std::string_view resourceName);
+    // Silences the sound at once and forgets its length; the bar and the mark
+    // follow on the next two timer periods.
+    void StopSound();
+    // Stores the volume (clamped to 0..100), applies it to the player if there
+    // is one, and writes it to the settings file.
+    void SetVolume(int value);
+    // The progress timer's work: moves the bar, then fills it when the sound
+    // has ended or was stopped, then empties it, kills the timer and unmarks
+    // the button. Returns false (timer message not handled) when the board
+    // has no progress bar.
+    bool AdvanceProgress();
+    // At board start: continues the bar of a sound that still plays (or clears
+    // an ended one) and sets the volume slider to the stored volume.
+    void RestoreProgress();
+
+    // Forgets the marked button without touching it (its tab is rebuilt).
+    void ForgetMarkedButton() { markedId_ = 0; }
+    // Id of the button shown as playing; 0 when none is.
+    int MarkedButton() const { return markedId_; }
+
+private:
+    void unmark();
+
+    SoundBoardState& state_;
+    IBoardView& view_;
+    IBoardPrompt& prompt_;
+    const jt6os::IClock& clock_;
+    AudioPlayerFactory makePlayer_;
+    int markedId_ = 0;
+};

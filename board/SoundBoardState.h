@@ -1,0 +1,38 @@
+#pragma once
+
+#include "board/AudioPlayerFactory.h"
+#include "board/HotkeyAssignments.h"
+#include "platform/ui/ResourcePack.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The board's process-wide record: it lives from before the main window to
+// the end of the process, so a sound keeps playing and a new main window
+// picks up its progress. Everything in it is used on the UI thread only.
+struct SoundBoardState {
+    // Full path of the settings file; empty when there is no data folder, and
+    // then nothing is read or written.
+    std::string settingsPath;
+    // Where the clips are; set when the settings are loaded.
+    std::optional<SOUI::ResourcePack> resources;
+    // Made at the first playback, released at exit (ReleaseBoardPlayer).
+    BoardPlayer player{nullptr, nullptr};
+
+    int volume = 50;       // 0..100; the settings supply it
+    int topMost = 0;       // read and written back; nothing else uses it
+    int enableHotKey = 0;  // nonzero: the global hotkeys are registered
+    HotkeyAssignments hotkeys;
+
+    // The sound that plays: its length and the tick it started at, both 0
+    // when nothing plays.
+    uint32_t clipLength = 0;
+    uint32_t startTick = 0;
+};
+
+// The process's one record.
+SoundBoardState& TheSoundBoardState();
+
+// Releases the player at program exit (a sound that still plays ends).
+void ReleaseBoardPlayer(SoundBoardState& state);

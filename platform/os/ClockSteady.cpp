@@ -1,0 +1,15 @@
+#include "platform/os/ClockSteady.h"
+
+#include <ctime>
+
+namespace jt6os {
+
+uint32_t SteadyClock::TickCount() const
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u + static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<uint32_t>(ms);
+}
+
+} // namespace jt6os

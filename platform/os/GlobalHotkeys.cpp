@@ -1,0 +1,43 @@
+#include "platform/os/GlobalHotkeys.h"
+
+#include "platform/os/GlobalHotkeysX11.h"
+#include "platform/os/X11Session.h"
+#include "platform/ui/SLog.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace jt6os {
+namespace {
+
+// The session cannot hold global hotkeys (no X server: offscreen, Wayland).
+class UnavailableGlobalHotkeys final : public IGlobalHotkeys {
+public:
+    UnavailableGlobalHotkeys()
+    {
+        constexpr std::string_view kMessage =
+            "global hotkeys are unavailable: the desktop session has no X11 display";
+        constexpr std::string_view kTag = "soui";
+        SOUI::ILogMgr* log = SOUI::GetLogMgr();
+        if (log && log->accepts(SOUI::LOG_LEVEL_WARN, kTag))
+            log->write(SOUI::LOG_LEVEL_WARN, kTag, __FILE__, __LINE__, __func__, kMessage);
+        else
+            std::fprintf(stderr, "%.*s\n", int(kMessage.size()), kMessage.data());
+    }
+
+    bool Available() const override { return false; }
+    bool Register(int, uint32_t, uint32_t) override { return false; }
+    bool Unregister(int) override { return false; }
+};
+
+} // namespace
+
+std::unique_ptr<IGlobalHotkeys> CreateGlobalHotkeys(HotkeySink sink)
+{
+    X11Session session;
+    if (CurrentX11Session(session))
+        return std::make_unique<X11GlobalHotkeys>(session, std::move(sink));
+    return std::make_unique<UnavailableGlobalHotkeys>();
+}
+
+} // namespace jt6os

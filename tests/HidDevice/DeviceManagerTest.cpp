@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "HidDevice/DeviceCommands.h"
+#include "HidDevice/DeviceManager/HidDeviceBuilder.h"
+#include "HidDevice/Protocol/FrameChecksum.h"
+#include "LogCapture.h"
+#include "RecordingProtocol.h"
+#include "tools/jt6sim/SimBackend.h"
+
+using jt6sim::ReplyFault;
+using jt6sim::ReplyPlan;
+using Messages = std::vector<std::string>;
+
+namespace {
+
+struct DeviceManagerTest : testing::Test {
+    void SetUp() override { ASSERT_TRUE(builder.Init(&protocol)); }
+
+    // Finds and opens the first device.
+    void OpenFirst()
+    {
+        ASSERT_GT(builder.FindDevices(0x34B7, 0x0A06), 0);
+        ASSERT_TRUE(builder.OpenFirstDevice());
+    }
+    CDeviceManager& manager() { return *builder.GetDeviceManager(); }
+
+    // A data request for block index.
+    static std::array<uint8_t, 40> DataFrame(uint16_t index)
+    {
+        std::array<uint8_t, 40> frame{};
+        const uint8_t block[32] = {1, 2, 3};
+        BuildKeyLoadDataFrame(frame.data(), index, block, 32);
+        return frame;
+    }
+
+    LogCapture log;
+    jt6sim::SimBackend backend;
+    std::shared_ptr<jt6sim::SimDevice> sim = backend.AddDevice();
+    RecordingProtocol protocol;
+    CHidDeviceBuilder builder{backend};
+    std::array<uint8_t, 40> reply{};
+};
+
+} // namespace
+
+TEST_F(DeviceManagerTest, AnExchangeSendsTheChecksummedRequestAndCopiesTheReply)
+{
+    OpenFirst();
+    EXPECT_TRUE(manager().IsOpen());
+    EXPECT_EQ(protocol.attached(), &manager());
+    EXPECT_EQ(builder.GetCurrentDevicePath(), sim->path());
+
+    std::array<uint8_t, 40> request{};
+    BuildKeyLoadBeginFrame(request.data(), kKeyA, 100);
+    reply.fill(0xEE);
+    ASSERT_TRUE(manager().SendAndReceive(request.data(), reply.data(), 3, 6000));
+    EXPECT_EQ(request[39], 0xF5);
+    const auto frames = sim->ReceivedFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0], request);
+    EXPECT_EQ(reply[0], 0x93);
+    EXPECT_EQ(reply[3], 0xFF);
+    EXPECT_EQ(reply[39], FrameChecksum(reply.data(), 39));
+    EXPECT_TRUE(log.messages().empty());
+
+    manager().Close();
+    EXPECT_FALSE(manager().IsOpen());
+    EXPECT_EQ(protocol.attached(), nullptr);
+    EXPECT_EQ(sim->OpenHandleCount(), 0);
+}
+
+TEST_F(DeviceManagerTest, ZeroAttemptsFailWithoutWriting)
+{
+    OpenFirst();
+    auto request = DataFrame(0);
+    EXPECT_FALSE(manager().SendAndReceive(request.data(), reply.data(), 0, 100));
+    EXPECT_EQ(sim->ReceivedCount(), 0u);
+}
+
+TEST_F(DeviceManagerTest, ExchangesFailWithoutAnAttachedDevice)
+{
+    auto request = DataFrame(0);
+    EXPECT_FALSE(manager().SendAndReceive(request.data(), reply.data(), 3, 100));
+    EXPECT_FALSE(manager().SendNotReceive(request.data()));
+    EXPECT_FALSE(manager().Open(nullptr, &protocol));
+}
+
+TEST_F(DeviceManagerTest, UnsolicitedFramesGoToTheProtocolAndLeaveTheRequestWaiting)
+{
+    OpenFirst();
+    jt6sim::SimFrame stray{};
+    stray[0] = 0x95; // a reply code, but no request waits
+    sim->SendFrame(stray);
+    ASSERT_TRUE(protocol.WaitForUnsolicited(1));
+
+    sim->PlanReplies({ReplyPlan{ReplyFault::None, 0, true}});
+    auto request = DataFrame(7);
+    ASSERT_TRUE(manager().SendAndReceive(request.data(), reply.data(), 1, 6000));
+    EXPECT_EQ(reply[0], 0x95);
+    EXPECT_EQ(reply[1], 7);
+    ASSERT_TRUE(protocol.WaitForUnsolicited(2));
+    EXPECT_EQ(protocol.frames()[1][0], jt6sim::kSimUnsolicitedCode);
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST_F(DeviceManagerTest, ALateReplySatisfiesTheNextAttempt)
+{
+    OpenFirst();
+    // The first reply comes after its attempt timed out; the resent request is
+    // swallowed, so only the late reply can end the second attempt.
+    sim->PlanReplies({ReplyPlan{ReplyFault::None, 300, false}, ReplyPlan{ReplyFault::NoReply, 0, false}});
+    auto request = DataFrame(1);
+    ASSERT_TRUE(manager().SendAndReceive(request.data(), reply.data(), 3, 200));
+    EXPECT_EQ(sim->ReceivedCount(), 2u);
+    EXPECT_EQ(log.messages(), Messages{"WaitTimeout. cmd=0x94"});
+}
+
+TEST_F(DeviceManagerTest, RefusedRepliesCostAnAttemptEach)
+{
+    OpenFirst();
+    sim->PlanReplies({ReplyPlan{ReplyFault::BadChecksum}, ReplyPlan{ReplyFault::BadFlag}});
+    auto request = DataFrame(2);
+    ASSERT_TRUE(manager().SendAndReceive(request.data(), reply.data(), 3, 6000));
+    EXPECT_EQ(sim->ReceivedCount(), 3u);
+    const auto frames = sim->ReceivedFrames();
+    EXPECT_EQ(frames[0], frames[2]) << "every attempt sends the same bytes";
+    const auto messages = log.messages();
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_EQ(messages[0].rfind("CheckReply error: reply crc ", 0), 0u) << messages[0];
+    EXPECT_EQ(messages[1], "WaitTimeout. cmd=0x94");
+    EXPECT_EQ(messages[2], "CheckReply error: reply falg 0x00 != 0xff  cmd=0x95");
+    EXPECT_EQ(messages[3], "WaitTimeout. cmd=0x94");
+}
+
+TEST_F(DeviceManagerTest, AllAttemptsSpentFailsTheExchange)
+{
+    OpenFirst();
+    sim->SetDefaultReply({ReplyFault::NoReply});
+    auto request = DataFrame(3);
+    EXPECT_FALSE(manager().SendAndReceive(request.data(), reply.data(), 2, 20));
+    EXPECT_EQ(sim->ReceivedCount(), 2u);
+    EXPECT_EQ(log.messages(), (Messages{"WaitTimeout. cmd=0x94", "WaitTimeout. cmd=0x94"}));
+
+    // The slot is clear again: a late answer now is unsolicited.
+    sim->SendFrame(jt6sim::SimFrame{0x95});
+    ASSERT_TRUE(protocol.WaitForUnsolicited(1));
+}
+
+TEST_F(DeviceManagerTest, DevicesWithoutFortyOneByteOutputReportsAreRefused)
+{
+    for (const int length : {40, 42}) {
+        SCOPED_TRACE(length);
+        jt6sim::SimBackend other;
+        jt6sim::SimDeviceConfig config;
+        config.outputReportLength = length;
+        auto device = other.AddDevice(config);
+        CHidDeviceBuilder refusing(other);
+        ASSERT_TRUE(refusing.Init(&protocol));
+        ASSERT_EQ(refusing.FindDevices(0x34B7, 0x0A06), 1);
+        EXPECT_FALSE(refusing.OpenFirstDevice());
+        EXPECT_FALSE(refusing.GetDeviceManager()->IsOpen());
+        EXPECT_TRUE(refusing.GetCurrentDevicePath().empty());
+        EXPECT_EQ(device->OpenHandleCount(), 0) << "opened and closed again";
+        EXPECT_EQ(protocol.attached(), nullptr);
+    }
+}
+
+TEST_F(DeviceManagerTest, CloseThenOpenOfAnotherDeviceReusesTheReceiveThread)
+{
+    auto second = backend.AddDevice();
+    OpenFirst();
+    sim->SendFrame(jt6sim::SimFrame{0x11});
+    ASSERT_TRUE(protocol.WaitForUnsolicited(1));
+
+    manager().Close();
+    ASSERT_TRUE(builder.OpenDevicePath(second->path()));
+    EXPECT_EQ(builder.GetCurrentDevicePath(), second->path());
+    EXPECT_EQ(sim->OpenHandleCount(), 0);
+    second->SendFrame(jt6sim::SimFrame{0x22});
+    ASSERT_TRUE(protocol.WaitForUnsolicited(2));
+    const auto threads = protocol.threads();
+    EXPECT_EQ(threads[0], threads[1]);
+    EXPECT_NE(threads[0], std::this_thread::get_id());
+    EXPECT_EQ(protocol.frames()[1][0], 0x22);
+}
+
+TEST_F(DeviceManagerTest, OnlyTheFirstFoundDeviceIsTried)
+{
+    auto second = backend.AddDevice();
+    auto third = backend.AddDevice();
+    ASSERT_EQ(builder.FindDevices(0x34B7, 0x0A06), 3);
+    ASSERT_EQ(builder.GetFoundCount(), 3);
+    sim->SetHeldExclusively(true);
+    EXPECT_FALSE(builder.OpenFirstDevice());
+    EXPECT_EQ(second->OpenHandleCount() + third->OpenHandleCount(), 0);
+    EXPECT_TRUE(builder.GetCurrentDevicePath().empty());
+
+    sim->SetHeldExclusively(false);
+    EXPECT_TRUE(builder.OpenFirstDevice());
+    EXPECT_EQ(builder.GetCurrentDevicePath(), sim->path());
+}
+
+TEST_F(DeviceManagerTest, SendNotReceiveTriesFiveWrites)
+{
+    OpenFirst();
+    auto frame = DataFrame(4);
+    EXPECT_TRUE(manager().SendNotReceive(frame.data()));
+    EXPECT_EQ(frame[39], FrameChecksum(frame.data(), 39));
+    sim->Unplug();
+    EXPECT_FALSE(manager().SendNotReceive(frame.data()));
+    const auto messages = log.messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), "send failed. cmd=0x94"), 5);
+}

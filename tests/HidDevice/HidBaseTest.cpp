@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include "HidDevice/Device/HidBase.h"
+#include "HidDevice/WaitTimeout.h"
+#include "LogCapture.h"
+#include "tools/jt6sim/SimBackend.h"
+
+using jt6sim::SimBackend;
+using jt6sim::SimDeviceConfig;
+using Messages = std::vector<std::string>;
+
+namespace {
+
+struct HidBaseTest : testing::Test {
+    LogCapture log;
+    SimBackend backend;
+};
+
+} // namespace
+
+TEST_F(HidBaseTest, WritesAcceptOneToFortyBytesOnAFortyOneByteDevice)
+{
+    auto sim = backend.AddDevice();
+    CHidBase hid(backend, sim->path());
+    ASSERT_TRUE(hid.OpenDevice());
+    EXPECT_EQ(hid.GetOutputPayloadSize(), 40);
+    EXPECT_EQ(hid.GetInputPayloadSize(), 40);
+
+    uint8_t data[41];
+    for (int i = 0; i < 41; ++i)
+        data[i] = static_cast<uint8_t>(0xA0 + i);
+    ASSERT_TRUE(hid.Write(data, 40));
+    ASSERT_TRUE(hid.Write(data, 5));
+    ASSERT_TRUE(hid.Write(data, 1));
+
+    std::vector<uint8_t> full(41, 0), five(41, 0);
+    std::memcpy(full.data() + 1, data, 40);
+    std::memcpy(five.data() + 1, data, 5);
+    const auto reports = sim->ReceivedReports();
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[0], full);
+    EXPECT_EQ(reports[1], five) << "report ID 0, five bytes, 35 zeros";
+    EXPECT_TRUE(log.messages().empty());
+
+    for (const int length : {41, 0, -1}) {
+        SCOPED_TRACE(length);
+        log.clear();
+        EXPECT_FALSE(hid.Write(data, length));
+        EXPECT_EQ(log.messages(), Messages{"invalide parameter."});
+    }
+    log.clear();
+    EXPECT_FALSE(hid.Write(nullptr, 5));
+    EXPECT_EQ(log.messages(), Messages{"invalide parameter."});
+    EXPECT_EQ(sim->ReceivedCount(), 3u) << "refused writes send nothing";
+}
+
+TEST_F(HidBaseTest, ReportLengthsOutsideOneTo128AreNotOpened)
+{
+    struct Case {
+        int input, output;
+        bool opens;
+    };
+    const Case cases[] = {{0, 41, false}, {41, 0, false}, {129, 41, false}, {41, 129, false},
+                          {1, 1, true},   {128, 128, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "input " << c.input << " output " << c.output);
+        log.clear();
+        SimDeviceConfig config;
+        config.inputReportLength = c.input;
+        config.outputReportLength = c.output;
+        auto sim = backend.AddDevice(config);
+        CHidBase hid(backend, sim->path());
+        EXPECT_EQ(hid.OpenDevice(), c.opens);
+        EXPECT_EQ(hid.IsOpen(), c.opens);
+        EXPECT_EQ(log.messages(), c.opens ? Messages{} : Messages{"invalide device report byte length."});
+        if (!c.opens) {
+            EXPECT_EQ(sim->OpenHandleCount(), 0);
+        }
+    }
+}
+
+TEST_F(HidBaseTest, OpenFailuresLeaveTheObjectClosedAndRetryable)
+{
+    auto sim = backend.AddDevice();
+    CHidBase hid(backend, sim->path());
+
+    sim->SetHeldExclusively(true);
+    EXPECT_FALSE(hid.OpenDevice());
+    EXPECT_TRUE(log.messages().empty()) << "a probe that does not open is silent";
+    sim->SetHeldExclusively(false);
+
+    sim->SetReportLengthsUnreadable(true);
+    EXPECT_FALSE(hid.OpenDevice());
+    EXPECT_EQ(log.messages(), Messages{"HidD_GetPreparsedData failed."});
+    sim->SetReportLengthsUnreadable(false);
+
+    log.clear();
+    sim->SetOpenFails(jt6os::HidAccess::Write, true);
+    EXPECT_FALSE(hid.OpenDevice());
+    EXPECT_EQ(log.messages(), Messages{"CreateFile for write error."});
+    sim->SetOpenFails(jt6os::HidAccess::Write, false);
+
+    log.clear();
+    sim->SetOpenFails(jt6os::HidAccess::Read, true);
+    EXPECT_FALSE(hid.OpenDevice());
+    EXPECT_TRUE(log.messages().empty());
+    EXPECT_EQ(sim->OpenHandleCount(), 0) << "the write handle is closed again";
+    sim->SetOpenFails(jt6os::HidAccess::Read, false);
+
+    EXPECT_FALSE(hid.IsOpen());
+    EXPECT_EQ(hid.GetOutputPayloadSize(), -1);
+    EXPECT_TRUE(hid.OpenDevice());
+    EXPECT_EQ(sim->OpenHandleCount(), 2);
+
+    log.clear();
+    EXPECT_FALSE(hid.OpenDevice());
+    EXPECT_EQ(log.messages(), Messages{"One device is already opened."});
+    const uint8_t byte = 7;
+    EXPECT_TRUE(hid.Write(&byte, 1)) << "the open device is untouched";
+
+    hid.CloseDevice();
+    EXPECT_FALSE(hid.IsOpen());
+    EXPECT_EQ(sim->OpenHandleCount(), 0);
+    EXPECT_EQ(hid.GetInputPayloadSize(), -1);
+    EXPECT_EQ(hid.GetOutputPayloadSize(), -1);
+}
+
+TEST_F(HidBaseTest, ReadsDeliverThePayloadTimeOutAndNeedAnOpenDevice)
+{
+    auto sim = backend.AddDevice();
+    CHidBase hid(backend, sim->path());
+    const uint8_t* data = nullptr;
+    EXPECT_FALSE(hid.Read(&data, 10));
+    EXPECT_EQ(log.messages(), Messages{"Please OpenDevice before Read."});
+
+    ASSERT_TRUE(hid.OpenDevice());
+    jt6sim::SimFrame frame{};
+    frame[0] = 0x95;
+    frame[39] = 0x42;
+    sim->SendFrame(frame);
+    ASSERT_TRUE(hid.Read(&data, kWaitForever));
+    EXPECT_EQ(std::memcmp(data, frame.data(), 40), 0);
+    EXPECT_TRUE(hid.Read(nullptr, 0) == false) << "no report: the time-out fails the read";
+}
+
+TEST_F(HidBaseTest, CancelReadEndsAnUnlimitedReadWithSuccess)
+{
+    auto sim = backend.AddDevice();
+    CHidBase hid(backend, sim->path());
+    ASSERT_TRUE(hid.OpenDevice());
+    bool result = false;
+    const uint8_t* data = nullptr;
+    std::thread reader([&] { result = hid.Read(&data, kWaitForever); });
+    hid.CancelRead();
+    reader.join();
+    EXPECT_TRUE(result);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data[0], 0) << "no report arrived";
+}
+
+TEST_F(HidBaseTest, CloseDeviceEndsAReadInProgress)
+{
+    auto sim = backend.AddDevice();
+    CHidBase hid(backend, sim->path());
+    ASSERT_TRUE(hid.OpenDevice());
+    std::thread reader([&] { hid.Read(nullptr, kWaitForever); });
+    hid.CloseDevice();
+    reader.join();
+    EXPECT_FALSE(hid.IsOpen());
+    EXPECT_EQ(sim->OpenHandleCount(), 0);
+}
+
+TEST_F(HidBaseTest, EnumDevicesCountsEveryMatchAndStoresTheFirstTen)
+{
+    SimDeviceConfig other;
+    other.productId = 0x0A07;
+    backend.AddDevice(other);
+    std::vector<std::string> matching;
+    for (int i = 0; i < 11; ++i)
+        matching.push_back(backend.AddDevice()->path());
+    backend.AddDevice(other);
+    // Held by another program (its probe open fails): neither stored nor counted.
+    backend.AddDevice()->SetHeldExclusively(true);
+    matching.push_back(backend.AddDevice()->path());
+
+    HidPathList paths;
+    EXPECT_EQ(EnumDevices(backend, &paths, 0x34B7, 0x0A06), 12);
+    for (int i = 0; i < kMaxFoundDevices; ++i)
+        EXPECT_EQ(paths[i], matching[i]);
+    EXPECT_EQ(EnumDevices(backend, nullptr, 0x34B7, 0x0A07), 2);
+    EXPECT_EQ(EnumDevices(backend, nullptr, 0x1234, 0x0A06), 0);
+    EXPECT_TRUE(log.messages().empty());
+}
+
+TEST_F(HidBaseTest, EnumDevicesReturnsTheCountReachedWhenEnumerationBreaksOff)
+{
+    for (int i = 0; i < 4; ++i)
+        backend.AddDevice();
+    struct Case {
+        int error;
+        const char* message;
+    };
+    for (const Case& c : {Case{ENOMEM, "malloc return NULL"},
+                          Case{EIO, "CHidBase::EnumDevices SetupDiGetDeviceInterfaceDetail failed. error=5\n"}}) {
+        SCOPED_TRACE(c.message);
+        log.clear();
+        backend.FailEnumeration(3, c.error);
+        HidPathList paths;
+        EXPECT_EQ(EnumDevices(backend, &paths, 0x34B7, 0x0A06), 3);
+        EXPECT_EQ(log.messages(), Messages{c.message});
+    }
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/os/HidReportDescriptor.h"
+
+using jt6os::HidReportLayout;
+using jt6os::ParseHidReportDescriptor;
+
+namespace {
+
+// Reads a fixture of hex bytes; '#' starts a comment line.
+std::vector<uint8_t> ReadHexFixture(const std::string& name)
+{
+    std::ifstream file(std::string(HID_FIXTURE_DIR) + "/" + name);
+    std::vector<uint8_t> bytes;
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream words(line);
+        std::string word;
+        while (words >> word)
+            bytes.push_back(static_cast<uint8_t>(std::stoul(word, nullptr, 16)));
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(HidReportDescriptor, CountsReportLengthsWithTheReportIdByte)
+{
+    struct Case {
+        const char* fixture;
+        bool numbered;
+        int input, output, feature;
+    };
+    const Case cases[] = {
+        {"jt6-vendor-40.hex", false, 41, 41, 0},
+        {"boot-keyboard.hex", false, 9, 2, 0},
+        {"numbered-multi.hex", true, 4, 64, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const auto bytes = ReadHexFixture(c.fixture);
+        ASSERT_FALSE(bytes.empty());
+        HidReportLayout layout;
+        ASSERT_TRUE(ParseHidReportDescriptor(bytes.data(), bytes.size(), layout));
+        EXPECT_EQ(layout.numbered, c.numbered);
+        EXPECT_EQ(layout.inputLength, c.input);
+        EXPECT_EQ(layout.outputLength, c.output);
+        EXPECT_EQ(layout.featureLength, c.feature);
+    }
+}
+
+TEST(HidReportDescriptor, RefusesMalformedDescriptors)
+{
+    auto bytes = ReadHexFixture("jt6-vendor-40.hex");
+    const std::vector<std::vector<uint8_t>> malformed = {
+        {bytes.begin(), bytes.end() - 2},          // Output item cut after its prefix
+        {0x06, 0x00},                              // Usage Page missing a data byte
+        {0xB4},                                    // Pop without Push
+        {0x85, 0x00},                              // report ID 0
+        {0xFE, 0x05, 0x10, 0x01},                  // long item running past the end
+    };
+    for (size_t i = 0; i < malformed.size(); ++i) {
+        SCOPED_TRACE(i);
+        HidReportLayout layout;
+        EXPECT_FALSE(ParseHidReportDescriptor(malformed[i].data(), malformed[i].size(), layout));
+    }
+}
