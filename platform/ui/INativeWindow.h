@@ -35,6 +35,8 @@ public:
     virtual void SetTopmost(bool topmost) = 0;
     virtual bool IsTopmost() const = 0;
     virtual void Activate() = 0;
+    // Whether this window is the active (keyboard focus) window.
+    virtual bool IsActive() const = 0;
     // Screen geometry of the window.
     virtual CRect Geometry() const = 0;
     virtual void SetGeometry(const CRect& screenRect) = 0;

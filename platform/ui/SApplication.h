@@ -104,12 +104,27 @@ public:
     // The live host of a handle; UI thread only.
     SHostWnd* HostFromHandle(HWND hwnd) const;
     bool IsLiveHandle(HWND hwnd) const;
+    // The live host window that is active, or 0.
+    HWND GetActiveWindow() const;
     bool Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
     // MOD_ALT / MOD_CONTROL / MOD_SHIFT / MOD_WIN held with the key message
     // being dispatched (native or synthetic).
     UINT CurrentKeyModifiers() const;
     void SetCurrentKeyModifiers(UINT modifiers);
+
+    // The character the keyboard layout gives a punctuation key (a Windows
+    // virtual-key code), or 0; installed by the program, used by the
+    // accelerator text. Without one a US layout is assumed.
+    using KeyCharLookup = std::function<char32_t(UINT vk)>;
+    void SetKeyCharLookup(KeyCharLookup lookup) { keyCharLookup_ = std::move(lookup); }
+    const KeyCharLookup& GetKeyCharLookup() const { return keyCharLookup_; }
+    // The layout of the windows that show "tip" tooltips ("LAYOUT:XML_TOOLTIP").
+    void SetToolTipLayout(std::string_view layout) { toolTipLayout_ = layout; }
+    const std::string& GetToolTipLayout() const { return toolTipLayout_; }
+    // The layout of message boxes (default "LAYOUT:XML_MSGBOX").
+    void SetMessageBoxTemplate(std::string_view layout) { msgBoxTemplate_ = layout; }
+    const std::string& GetMessageBoxTemplate() const { return msgBoxTemplate_; }
 
     class Impl;
     Impl& GetImpl() { return *impl_; }
@@ -121,6 +136,9 @@ private:
     SUiDef uidef_;
     SNamedIds namedIds_;
     const ITextTranslator* translator_ = nullptr;
+    KeyCharLookup keyCharLookup_;
+    std::string toolTipLayout_;
+    std::string msgBoxTemplate_ = "LAYOUT:XML_MSGBOX";
     std::unique_ptr<Impl> impl_;
 };
 

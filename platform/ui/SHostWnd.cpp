@@ -143,6 +143,7 @@ bool SHostWnd::ShowWindow(int cmd)
 }
 
 bool SHostWnd::IsWindowVisible() const { return native_ && native_->IsVisible(); }
+bool SHostWnd::IsWindowActive() const { return native_ && native_->IsActive(); }
 bool SHostWnd::IsIconic() const { return native_ && native_->IsMinimized(); }
 bool SHostWnd::IsTopmost() const { return native_ && native_->IsTopmost(); }
 
@@ -194,7 +195,15 @@ bool SHostWnd::SetForegroundWindow()
     return true;
 }
 
-CRect SHostWnd::GetWorkArea() const { return native_ ? native_->WorkArea() : CRect(); }
+CRect SHostWnd::GetWorkArea() const
+{
+    return native_ ? native_->WorkArea() : CRect();
+}
+
+CPoint SHostWnd::GetCursorPos() const
+{
+    return native_ ? native_->CursorPos() : CPoint();
+}
 
 void SHostWnd::CenterWindow()
 {

@@ -71,11 +71,14 @@ public:
     bool SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
     bool IsTopmost() const;
     bool SetForegroundWindow();
+    // Whether the window is the active window.
+    bool IsWindowActive() const;
     // Centres the window in the work area of the monitor nearest to it.
     void CenterWindow();
-    // The work area (screen less panels) of the monitor nearest the window;
-    // empty without a native window.
+    // The work area of the monitor nearest the window (screen coordinates).
     CRect GetWorkArea() const;
+    // The mouse cursor's screen position.
+    CPoint GetCursorPos() const;
     // With AW_HIDE: shrinks the window (towards its centre with AW_CENTER)
     // over `ms` milliseconds and hides it; returns when done.
     bool AnimateHostWindow(DWORD ms, DWORD flags);

@@ -9,6 +9,7 @@
 #include "platform/ui/SSkinImgFrame.h"
 #include "platform/ui/SSkinScrollbar.h"
 #include "platform/ui/SStatic.h"
+#include "platform/ui/SStockControls.h"
 #include "platform/ui/SWindow.h"
 #include "platform/ui/TextParse.h"
 
@@ -71,6 +72,7 @@ void SObjectFactoryMgr::RegisterStockClasses()
     RegisterClass<SSkinImgList>();
     RegisterClass<SSkinImgFrame>();
     RegisterClass<SSkinScrollbar>();
+    RegisterStockControls(*this);
 }
 
 } // namespace SOUI

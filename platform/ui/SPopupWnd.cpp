@@ -42,6 +42,7 @@ HWND SPopupWnd::CreatePopup(HWND owner, CSize size, int chainId)
     soui.append_attribute("resizable") = "0";
     soui.append_child("root");
     chainId_ = chainId;
+    owner_ = owner;
     const HWND hwnd = CreateFromXml(soui, owner);
     if (hwnd) {
         app->AddMessageFilter(this);
@@ -87,6 +88,13 @@ bool SPopupWnd::OnPopupKey(UINT vk)
 
 bool SPopupWnd::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
 {
+    if (msg == kMsgCheckActive) {
+        SApplication* app = SApplication::Instance();
+        const HWND active = app ? app->GetActiveWindow() : 0;
+        if (active != owner_ && !IsInChain(active))
+            OnDismiss();
+        return true;
+    }
     if (msg == WM_CLOSE) {
         // The window manager (or a click outside a native popup) closes it.
         OnDismiss();
@@ -129,11 +137,10 @@ bool SPopupWnd::PreTranslateMessage(MSG* msg)
     case WM_SYSKEYDOWN:
         return OnPopupKey(static_cast<UINT>(msg->wParam));
     case WM_ACTIVATE:
-        // Another window was activated in place of this one (LOWORD 0).
-        if (msg->hwnd == GetHwnd() && LOWORD(msg->wParam) == 0) {
-            OnDismiss();
-            return true;
-        }
+        // The owner or the popup lost the activation: once the change has
+        // settled, the popup goes unless one of them (or the chain) is active.
+        if ((msg->hwnd == GetHwnd() || msg->hwnd == owner_) && LOWORD(msg->wParam) == 0)
+            PostMessage(kMsgCheckActive);
         return false;
     default:
         return false;

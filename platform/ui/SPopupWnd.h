@@ -10,7 +10,7 @@ namespace SOUI {
 // A borderless top-level window that pops up over its owner (drop-down
 // lists, menus) and goes away when the user turns elsewhere: a mouse press
 // on any window that is not a popup of the same chain, Escape, or the
-// window losing activation calls OnDismiss.
+// owner losing the activation to a window outside the chain calls OnDismiss.
 //
 // Popups of one chain (a menu and its sub-menus) share a chain id, so a press
 // inside any of them is not a press outside.
@@ -44,7 +44,10 @@ private:
     bool PreTranslateMessage(MSG* msg) override;
     bool IsInChain(HWND hwnd) const;
 
+    static constexpr UINT kMsgCheckActive = WM_USER + 0x201;
+
     int chainId_ = 0;
+    HWND owner_ = 0;
     bool filtering_ = false;
 };
 

@@ -552,7 +552,7 @@ void SWindow::Move(const CRect& rc)
     rect_ = rc;
     if (resized)
         OnSize(rc.Size());
-    LayoutChildren(*this);
+    UpdateChildrenPosition();
 }
 
 CSize SWindow::GetDesiredSize(int wid, int hei)

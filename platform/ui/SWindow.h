@@ -145,13 +145,14 @@ public:
     // the parent offers (-1 for unbounded). The default takes the larger of
     // the skin size and the text size plus padding, or the children's extent.
     virtual CSize GetDesiredSize(int wid, int hei);
-    // Lays out the children again now.
-    void UpdateChildrenPosition();
+    // Lays out the children again now (Move calls it too). Windows that
+    // place their children their own way (scrolling views) override it.
+    virtual void UpdateChildrenPosition();
     // Asks the host to lay out again before the next paint.
     void RequestRelayout();
     // The topmost visible, enabled-or-not window at `pt` in this subtree
     // that takes messages, or nullptr when pt is outside.
-    SWindow* SwndFromPoint(CPoint pt);
+    virtual SWindow* SwndFromPoint(CPoint pt);
 
     // --- painting
     void Invalidate();
@@ -231,6 +232,8 @@ protected:
     // The text colour for a state word.
     SColor TextColorForState(DWORD state) const;
     bool IsDrawFocusRect() const { return drawFocusRect_; }
+    // Paints the children after the window itself.
+    virtual void DrawChildren(IRenderTarget& rt);
 
     // The skin index of the current state (SkinIndexFromState).
     int SkinIndex() const { return SkinIndexFromState(state_); }
@@ -240,7 +243,6 @@ private:
     SWindow* FindChildByNameImpl(std::string_view name, int depth) const;
     SWindow* FindChildByIDImpl(int id, int depth) const;
     void AttachToHost(SHostWnd* host);
-    void DrawChildren(IRenderTarget& rt);
 
     struct Subscription {
         int id;

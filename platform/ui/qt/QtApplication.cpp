@@ -91,6 +91,15 @@ public:
         std::erase_if(queue_, [h](const MSG& m) { return m.hwnd == h; });
     }
 
+    std::vector<HWND> Handles() const
+    {
+        std::lock_guard lock(mutex_);
+        std::vector<HWND> handles;
+        for (const auto& entry : hosts_)
+            handles.push_back(entry.first);
+        return handles;
+    }
+
     SHostWnd* Host(HWND h) const
     {
         std::lock_guard lock(mutex_);
@@ -317,6 +326,14 @@ void SApplication::UnwatchFd(int watchId) { impl_->Unwatch(watchId); }
 HWND SApplication::RegisterHost(SHostWnd* host) { return impl_->Register(host); }
 void SApplication::UnregisterHost(HWND hwnd) { impl_->Unregister(hwnd); }
 void SApplication::OnHostDestroyed(HWND hwnd) { impl_->OnHostDestroyed(hwnd); }
+HWND SApplication::GetActiveWindow() const
+{
+    for (HWND h : impl_->Handles())
+        if (SHostWnd* host = impl_->Host(h); host && host->IsWindowActive())
+            return h;
+    return 0;
+}
+
 SHostWnd* SApplication::HostFromHandle(HWND hwnd) const { return impl_->Host(hwnd); }
 bool SApplication::IsLiveHandle(HWND hwnd) const { return impl_->Host(hwnd) != nullptr; }
 bool SApplication::Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

@@ -139,6 +139,14 @@ protected:
         app->SetCurrentKeyModifiers(0);
     }
 
+    void changeEvent(QEvent* e) override
+    {
+        // Activation changes reach the host as WM_ACTIVATE (LOWORD 1 active, 0 inactive).
+        if (e->type() == QEvent::ActivationChange)
+            Dispatch(WM_ACTIVATE, isActiveWindow() ? 1 : 0, 0);
+        QWidget::changeEvent(e);
+    }
+
     void closeEvent(QCloseEvent* e) override
     {
         // Closing from the window manager is a WM_CLOSE; the host decides.
@@ -221,6 +229,8 @@ public:
     bool IsTopmost() const override { return widget_->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ||
                                               (widget_->windowHandle() &&
                                                widget_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint)); }
+
+    bool IsActive() const override { return widget_->isActiveWindow(); }
 
     void Activate() override
     {

@@ -54,10 +54,11 @@ TEST_F(Markup, RegistryMatchesWithoutCaseKeepsTheFirstEntryAndSeparatesWindowsFr
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->IsClass("testbtn"));
 
-    // The stock "scrollbar" skin and a window of another name coexist; a skin
-    // class is not a window class.
-    EXPECT_NE(f.Find("scrollbar", SObjectType::Skin), nullptr);
-    EXPECT_EQ(f.Find("scrollbar", SObjectType::Window), nullptr);
+    // The stock "scrollbar" skin and the stock "scrollbar" window are
+    // separate entries under the same name; a skin class is not a window class.
+    const SObjectFactory* skin = f.Find("scrollbar", SObjectType::Skin);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_NE(f.Find("scrollbar", SObjectType::Window), skin);
     EXPECT_EQ(f.CreateWindow("imglist"), nullptr);
     EXPECT_TRUE(app->RegisterSkinClass<TestSkin>());
     std::unique_ptr<SSkinObjBase> s = f.CreateSkin("newscrollbar");
