@@ -7,6 +7,8 @@
 #include "controls/QvSlider.h"
 #include "controls/QvVuGroup.h"
 #include "controls/QvVumeter.h"
+#include "controls/SGifPlayer.h"
+#include "controls/SSkinGif.h"
 #include "controls/SSkinNewScrollbar.h"
 #include "controls/SSkinVScrollbar.h"
 
@@ -22,6 +24,7 @@ int RegisterProgramControls(SApplication& app)
         if (factories.RegisterFactory(factory))
             ++added;
     };
+    add(TplSObjectFactory<SGifPlayer>());
     add(TplSObjectFactory<QvProgress>());
     add(TplSObjectFactory<QvVumeter>());
     add(TplSObjectFactory<QvVuGroup>());
@@ -29,6 +32,7 @@ int RegisterProgramControls(SApplication& app)
     add(TplSObjectFactory<QvCheckButton>());
     add(TplSObjectFactory<QvRadioButton>());
     add(TplSObjectFactory<CJt6Button>());
+    add(TplSObjectFactory<SSkinGif>());
     add(TplSObjectFactory<SSkinVScrollbar>());
     add(TplSObjectFactory<SSkinNewScrollbar>());
     return added;
