@@ -2,6 +2,7 @@
 
 #include "controls/CJt6Button.h"
 #include "controls/QvCheckButton.h"
+#include "controls/QvComboBox.h"
 #include "controls/QvProgress.h"
 #include "controls/QvRadioButton.h"
 #include "controls/QvSlider.h"
@@ -29,6 +30,7 @@ int RegisterProgramControls(SApplication& app)
     add(TplSObjectFactory<QvVumeter>());
     add(TplSObjectFactory<QvVuGroup>());
     add(TplSObjectFactory<QvSlider>());
+    add(TplSObjectFactory<QvComboBox>());
     add(TplSObjectFactory<QvCheckButton>());
     add(TplSObjectFactory<QvRadioButton>());
     add(TplSObjectFactory<CJt6Button>());
