@@ -39,6 +39,11 @@ function(jt6_add_test name)
   if(env)
     list(APPEND props ENVIRONMENT "${env}")
   endif()
+  if(JT6_SANITIZE STREQUAL "address")
+    # fontconfig keeps its pattern cache until exit; that is not ours to free.
+    # A property of its own: the discovered tests' properties are flattened.
+    list(APPEND props ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  endif()
   if(T_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()

@@ -120,7 +120,7 @@ int SGifPlayer::NextInterval() const
 void SGifPlayer::OnNextFrame()
 {
     interval_ -= 10;
-    if (interval_ > 0 || !skin_)
+    if (interval_ > 0 || !skin_ || skin_->GetFrameCount() == 0)
         return;
     frame_ = (frame_ + 1) % skin_->GetFrameCount();
     Invalidate();
