@@ -19,7 +19,10 @@ struct GifFrameSpec {
     bool hasControl = true; // false: no Graphic Control Extension, so no delay stored
 };
 
-// A width x height GIF with the given frames.
-std::vector<unsigned char> MakeGif(int width, int height, std::span<const GifFrameSpec> frames);
+// A width x height GIF with the given frames. With `otherBlocks` the stream
+// also carries a looping application extension and a comment before each
+// frame, as GIFs from image editors do.
+std::vector<unsigned char> MakeGif(int width, int height, std::span<const GifFrameSpec> frames,
+                                   bool otherBlocks = false);
 
 } // namespace jt6test

@@ -135,6 +135,12 @@ TEST(SkinGif, DelaysAreReadAsStoredAndOddInputGivesNoFrames)
         EXPECT_EQ(skin.GetFrameDelay(), 0);
     }
 
+    ASSERT_EQ(skin.LoadFromMemory(jt6test::MakeGif(2, 2, kThree, true)), 3);
+    for (int i = 0; i < 3; ++i) {
+        skin.DrawByIndex(rt, CRect(0, 0, 2, 2), i);
+        EXPECT_EQ(skin.GetFrameDelay(), kThree[i].delay) << "other blocks are skipped, frame " << i;
+    }
+
     ASSERT_EQ(skin.LoadFromMemory(jt6test::MakeGif(5, 2, kSingle)), 1);
     EXPECT_EQ(skin.GetFrameDelay(), -1) << "a still image has no frame delay";
 
@@ -142,7 +148,7 @@ TEST(SkinGif, DelaysAreReadAsStoredAndOddInputGivesNoFrames)
     EXPECT_EQ(skin.LoadFromMemory(notAnImage), 0);
     EXPECT_EQ(skin.GetSkinSize(), CSize());
     skin.DrawByIndex(rt, CRect(0, 0, 2, 2), 0);
-    EXPECT_EQ(rt.calls.size(), 2u) << "an empty skin draws nothing";
+    EXPECT_EQ(rt.calls.size(), 5u) << "an empty skin draws nothing";
     EXPECT_EQ(SSkinAni().LoadFromMemory(ThreeFrames()), 0) << "the base skin has no decoder";
 }
 
