@@ -42,7 +42,7 @@ std::vector<unsigned char> SolidLzw(unsigned index, int count)
 
 } // namespace
 
-std::vector<unsigned char> MakeGif(int width, int height, std::span<const GifFrameSpec> frames, bool otherBlocks)
+std::vector<unsigned char> MakeGif(int width, int height, std::span<const GifFrameDesc> frames, bool otherBlocks)
 {
     std::vector<unsigned char> out = {'G', 'I', 'F', '8', '9', 'a'};
     PutWord(out, width);
@@ -58,7 +58,7 @@ std::vector<unsigned char> MakeGif(int width, int height, std::span<const GifFra
     if (otherBlocks)
         out.insert(out.end(), {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 0x03, 0x01,
                                0x00, 0x00, 0x00});
-    for (const GifFrameSpec& f : frames) {
+    for (const GifFrameDesc& f : frames) {
         if (otherBlocks)
             out.insert(out.end(), {0x21, 0xFE, 0x04, 'n', 'o', 't', 'e', 0x02, 'o', 'k', 0x00});
         if (f.hasControl) {

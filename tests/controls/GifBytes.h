@@ -13,7 +13,7 @@ namespace jt6test {
 // white.
 inline constexpr std::uint32_t kGifPalette[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu};
 
-struct GifFrameSpec {
+struct GifFrameDesc {
     unsigned colour;        // index into kGifPalette
     int delay;              // hundredths of a second
     bool hasControl = true; // false: no Graphic Control Extension, so no delay stored
@@ -22,7 +22,7 @@ struct GifFrameSpec {
 // A width x height GIF with the given frames. With `otherBlocks` the stream
 // also carries a looping application extension and a comment before each
 // frame, as GIFs from image editors do.
-std::vector<unsigned char> MakeGif(int width, int height, std::span<const GifFrameSpec> frames,
+std::vector<unsigned char> MakeGif(int width, int height, std::span<const GifFrameDesc> frames,
                                    bool otherBlocks = false);
 
 } // namespace jt6test

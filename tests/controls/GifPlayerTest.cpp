@@ -21,13 +21,13 @@ namespace {
 
 using namespace SOUI;
 using jt6test::DrawCall;
-using jt6test::GifFrameSpec;
+using jt6test::GifFrameDesc;
 using jt6test::kGifPalette;
 
-constexpr GifFrameSpec kThree[] = {{0, 10}, {1, 20}, {2, 30}};
-constexpr GifFrameSpec kZeroDelays[] = {{0, 0}, {1, 0}};
-constexpr GifFrameSpec kNoControl[] = {{0, 0, false}, {3, 0, false}};
-constexpr GifFrameSpec kSingle[] = {{2, 50}};
+constexpr GifFrameDesc kThree[] = {{0, 10}, {1, 20}, {2, 30}};
+constexpr GifFrameDesc kZeroDelays[] = {{0, 0}, {1, 0}};
+constexpr GifFrameDesc kNoControl[] = {{0, 0, false}, {3, 0, false}};
+constexpr GifFrameDesc kSingle[] = {{2, 50}};
 
 const std::vector<unsigned char>& ThreeFrames()
 {
@@ -129,7 +129,7 @@ TEST(SkinGif, DelaysAreReadAsStoredAndOddInputGivesNoFrames)
 {
     SSkinGif skin;
     jt6test::RecordingRenderTarget rt;
-    for (auto frames : {std::span<const GifFrameSpec>(kZeroDelays), std::span<const GifFrameSpec>(kNoControl)}) {
+    for (auto frames : {std::span<const GifFrameDesc>(kZeroDelays), std::span<const GifFrameDesc>(kNoControl)}) {
         ASSERT_EQ(skin.LoadFromMemory(jt6test::MakeGif(2, 2, frames)), 2);
         skin.DrawByIndex(rt, CRect(0, 0, 2, 2), 1);
         EXPECT_EQ(skin.GetFrameDelay(), 0);
