@@ -34,8 +34,7 @@ check-main:
 check-sanitize:
 	$(CMAKE) -B build/asan -DCMAKE_BUILD_TYPE=Debug -DJT6_SANITIZE=address
 	cmake --build build/asan -j $(JOBS) --target sanitize_tests
-	LSAN_OPTIONS="suppressions=$(CURDIR)/tests/lsan.supp" \
-	  scripts/test-stack $(CTEST) --test-dir build/asan
+	scripts/test-stack $(CTEST) --test-dir build/asan
 	$(CMAKE) -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DJT6_SANITIZE=thread
 	cmake --build build/tsan -j $(JOBS) --target sanitize_tests
 	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" \

@@ -44,6 +44,11 @@ function(jt6_add_test name)
   if(env)
     list(APPEND props ENVIRONMENT "${env}")
   endif()
+  if(JT6_SANITIZE STREQUAL "address")
+    # Libraries that keep allocations until exit (tests/lsan.supp). A property
+    # of its own: the discovered tests' properties are flattened.
+    list(APPEND props ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=set:suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  endif()
   if(T_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()

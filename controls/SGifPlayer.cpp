@@ -1,0 +1,160 @@
+#include "controls/SGifPlayer.h"
+
+#include "controls/ControlsLog.h"
+
+#include "platform/ui/SApplication.h"
+
+#include <string>
+
+namespace SOUI {
+
+namespace {
+
+// Whether a window's layout takes its width or height from its desired size.
+bool SizesToContent(const SLayoutParam& lp)
+{
+    if (lp.width == SIZE_WRAP_CONTENT || lp.height == SIZE_WRAP_CONTENT)
+        return true;
+    return lp.posCount < 4 && (lp.width == SIZE_UNSPECIFIED || lp.height == SIZE_UNSPECIFIED);
+}
+
+} // namespace
+
+SGifPlayer::SGifPlayer() = default;
+
+SGifPlayer::~SGifPlayer()
+{
+    StopTimeline();
+}
+
+bool SGifPlayer::SetAttribute(std::string_view name, std::string_view value, bool loading)
+{
+    if (!EqualsNoCase(name, "skin"))
+        return SWindow::SetAttribute(name, value, loading);
+    SApplication* app = SApplication::Instance();
+    SSkinObjBase* skin = app ? app->UiDef().GetSkin(value) : nullptr;
+    if (!skin) {
+        QV_LOG_ERROR("gifplayer: skin not in the skin table: " + std::string(value));
+        return false;
+    }
+    if (!skin->IsClass(SSkinAni::GetClassNameStatic()))
+        return false;
+    skin_ = static_cast<SSkinAni*>(skin);
+    ownSkin_.reset();
+    if (!loading) {
+        Restart();
+        RequestRelayout();
+    }
+    return true;
+}
+
+CSize SGifPlayer::GetDesiredSize(int, int)
+{
+    return skin_ ? skin_->GetSkinSize() : CSize();
+}
+
+bool SGifPlayer::ShowGifFile(const std::string& path)
+{
+    return ShowFile("gif", path);
+}
+
+bool SGifPlayer::ShowApngFile(const std::string& path)
+{
+    return ShowFile("apng", path);
+}
+
+bool SGifPlayer::ShowFile(std::string_view skinClass, const std::string& path)
+{
+    SApplication* app = SApplication::Instance();
+    std::unique_ptr<SSkinObjBase> made = app ? app->Factories().CreateSkin(skinClass) : nullptr;
+    if (!made || !made->IsClass(SSkinAni::GetClassNameStatic()))
+        return false;
+    std::unique_ptr<SSkinAni> skin(static_cast<SSkinAni*>(made.release()));
+    if (skin->LoadFromFile(path) <= 0)
+        return false;
+    ownSkin_ = std::move(skin);
+    skin_ = ownSkin_.get();
+    if (GetParent() && SizesToContent(GetLayoutParam()))
+        GetParent()->RequestRelayout();
+    Restart();
+    return true;
+}
+
+void SGifPlayer::Restart()
+{
+    frame_ = 0;
+    StopTimeline();
+    if (IsVisible(true))
+        StartTimeline();
+    Invalidate();
+}
+
+void SGifPlayer::StartTimeline()
+{
+    if (!skin_ || skin_->GetFrameCount() < 2)
+        return;
+    interval_ = NextInterval();
+    if (inTimeline_)
+        return;
+    if (SApplication* app = SApplication::Instance()) {
+        app->RegisterTimelineHandler(this);
+        inTimeline_ = true;
+    }
+}
+
+void SGifPlayer::StopTimeline()
+{
+    if (!inTimeline_)
+        return;
+    if (SApplication* app = SApplication::Instance())
+        app->UnregisterTimelineHandler(this);
+    inTimeline_ = false;
+}
+
+int SGifPlayer::NextInterval() const
+{
+    const int delay = skin_ ? skin_->GetFrameDelay() : 0;
+    return delay == 0 ? 90 : delay * 10;
+}
+
+void SGifPlayer::OnNextFrame()
+{
+    interval_ -= 10;
+    if (interval_ > 0 || !skin_ || skin_->GetFrameCount() == 0)
+        return;
+    frame_ = (frame_ + 1) % skin_->GetFrameCount();
+    Invalidate();
+    // The skin's current frame is still the one drawn before this step.
+    interval_ = NextInterval();
+}
+
+void SGifPlayer::OnPaint(IRenderTarget& rt)
+{
+    SWindow::OnPaint(rt);
+    if (skin_)
+        skin_->DrawByIndex(rt, GetWindowRect(), frame_);
+}
+
+void SGifPlayer::OnShowWindow(bool show)
+{
+    SWindow::OnShowWindow(show);
+    if (show)
+        StartTimeline();
+    else
+        StopTimeline();
+}
+
+void SGifPlayer::OnInitFinished(const pugi::xml_node& node)
+{
+    SWindow::OnInitFinished(node);
+    if (IsVisible(true))
+        StartTimeline();
+}
+
+void SGifPlayer::OnDestroy()
+{
+    StopTimeline();
+    SWindow::OnDestroy();
+}
+
+} // namespace SOUI
