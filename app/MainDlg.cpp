@@ -1,0 +1,130 @@
+#include "app/MainDlg.h"
+
+#include "HidDevice/Presence/DevicePresence.h"
+#include "app/ShellState.h"
+#include "app/TipWnd.h"
+#include "platform/os/HidHotplug.h"
+
+using namespace SOUI;
+
+CMainDlg::CMainDlg(ShellState& shell, std::unique_ptr<IMainBoard> board)
+    : SHostWnd(kLayout), shell_(shell), board_(std::move(board))
+{
+}
+
+CMainDlg::~CMainDlg()
+{
+    if (IsWindow())
+        DestroyWindow();
+    if (shell_.mainWindow == this)
+        shell_.mainWindow = nullptr;
+}
+
+void CMainDlg::ShowAtStart()
+{
+    ShowWindow(SW_SHOWNORMAL);
+    SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+    SetTimer(kTopmostTimer, kTopmostMs);
+}
+
+void CMainDlg::ShowOnRequest()
+{
+    ShowWindow(SW_SHOWNORMAL);
+    SetForegroundWindow();
+}
+
+void CMainDlg::Close()
+{
+    if (!IsWindow())
+        return;
+    if (board_)
+        board_->TearDown();
+    DestroyTip(shell_);
+    // A new instance may start while this one is still going away.
+    shell_.ReleaseInstance();
+    AnimateHostWindow(kCloseAnimationMs, AW_HIDE | AW_CENTER);
+    DestroyWindow();
+}
+
+bool CMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    result = 0;
+    switch (msg) {
+    case WM_INITDIALOG: OnInitDialog(); return true;
+    case WM_CLOSE: Close(); return true;
+    case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return true;
+    case WM_TIMER: OnTimer(wParam); return true;
+    case WM_DEVICECHANGE: OnDeviceChange(wParam, lParam); return true;
+    case WM_TRAY_CALLBACK: OnTrayNotify(lParam); return true;
+    default: return SHostWnd::OnWindowMessage(msg, wParam, lParam, result);
+    }
+}
+
+bool CMainDlg::HandleEvent(EventArgs& evt)
+{
+    if (evt.GetID() == EventCmd::EventID && evt.NameFrom() == "btn_close") {
+        Close();
+        evt.handled = true;
+        return true;
+    }
+    return board_ && board_->OnBoardEvent(evt);
+}
+
+void CMainDlg::OnDestroyWindow()
+{
+    tray_.Remove();
+    SHostWnd::OnDestroyWindow();
+}
+
+void CMainDlg::OnInitDialog()
+{
+    tray_.Init(GetHwnd());
+    tray_.Add();
+    shell_.mainWindow = this;
+    if (board_)
+        board_->Start(*this);
+}
+
+void CMainDlg::OnCommand(unsigned id, unsigned code)
+{
+    if (code == 0) {
+        if (id == kCmdShowWindow)
+            ShowWindow(SW_SHOWNORMAL);
+        else if (id == kCmdExit)
+            PostMessage(WM_CLOSE);
+    }
+    if (board_)
+        board_->OnCommand(id, code);
+}
+
+void CMainDlg::OnTimer(UINT_PTR id)
+{
+    if (id == kTopmostTimer) {
+        KillTimer(kTopmostTimer);
+        SetWindowPos(HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
+        return;
+    }
+    if (board_)
+        board_->OnTimer(id);
+}
+
+void CMainDlg::OnTrayNotify(LPARAM mouseMessage)
+{
+    if (mouseMessage == WM_LBUTTONDOWN) {
+        if (IsIconic() || !IsWindowVisible()) {
+            SetForegroundWindow();
+            ShowWindow(SW_SHOWNORMAL);
+        } else {
+            ShowWindow(SW_HIDE);
+        }
+    }
+}
+
+void CMainDlg::OnDeviceChange(WPARAM eventCode, LPARAM data)
+{
+    if (!shell_.device.builder)
+        return;
+    ::OnDeviceChange(*shell_.device.builder, static_cast<std::uint16_t>(shell_.vendorId & 0xFFFFu),
+                     static_cast<std::uint16_t>(shell_.productId & 0xFFFFu), eventCode,
+                     reinterpret_cast<const jt6os::HidDeviceBroadcast*>(data));
+}

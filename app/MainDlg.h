@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/MainBoard.h"
+#include "app/ShellNotifyIcon.h"
+#include "platform/ui/SHostWnd.h"
+
+#include <memory>
+
+struct ShellState;
+
+// The main window, from "LAYOUT:XML_MAINWND": the frame around the sound
+// board, its tray icon and its close path. Closing it always ends the program.
+//
+// Window messages: WM_INITDIALOG initialises (tray icon, ShellState's main
+// window, board start); WM_CLOSE runs the close path; WM_COMMAND acts only
+// with notification code 0 (7 shows the window, 10 closes it) and goes to the
+// board with its id and code; WM_TIMER 1011 ends the start-up "always on top",
+// other timers go to the board; WM_DEVICECHANGE goes to the device presence
+// logic; the tray callback toggles the window (left click) or opens the tray
+// menu (right click).
+class CMainDlg : public SOUI::SHostWnd {
+public:
+    static constexpr const char* kLayout = "LAYOUT:XML_MAINWND";
+    static constexpr SOUI::UINT_PTR kTopmostTimer = 1011;
+    static constexpr unsigned kTopmostMs = 500;
+    static constexpr unsigned kCloseAnimationMs = 200;
+    static constexpr unsigned kCmdShowWindow = 7;
+    static constexpr unsigned kCmdExit = 10;
+
+    // `shell` is borrowed; `board` may be null (a window without a board).
+    CMainDlg(ShellState& shell, std::unique_ptr<IMainBoard> board);
+    ~CMainDlg() override;
+
+    // Shows the window above all others for half a second after a normal start.
+    void ShowAtStart();
+    // Brings the window back on a request of a second instance: shown,
+    // restored and in the foreground.
+    void ShowOnRequest();
+    // The close path: board teardown, tip, instance lock, hide, destroy.
+    void Close();
+
+    bool HasTrayIcon() const { return tray_.IsAdded(); }
+
+protected:
+    bool OnWindowMessage(SOUI::UINT msg, SOUI::WPARAM wParam, SOUI::LPARAM lParam, SOUI::LRESULT& result) override;
+    bool HandleEvent(SOUI::EventArgs& evt) override;
+    void OnDestroyWindow() override;
+
+private:
+    void OnInitDialog();
+    void OnCommand(unsigned id, unsigned code);
+    void OnTimer(SOUI::UINT_PTR id);
+    void OnTrayNotify(SOUI::LPARAM mouseMessage);
+    void OnDeviceChange(SOUI::WPARAM eventCode, SOUI::LPARAM data);
+
+    ShellState& shell_;
+    SShellNotifyIcon tray_;
+    std::unique_ptr<IMainBoard> board_;
+};

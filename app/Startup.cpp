@@ -1,0 +1,123 @@
+#include "app/Startup.h"
+
+#include "ClipsPack.h"
+#include "app/CommandLine.h"
+#include "app/DeviceKey.h"
+#include "app/MainDlg.h"
+#include "app/ShellState.h"
+#include "app/TipWnd.h"
+#include "app/ToolkitSetup.h"
+#include "board/BoardSettings.h"
+#include "board/SoundBoardState.h"
+#include "platform/os/CrashDump.h"
+#include "platform/os/Folders.h"
+#include "platform/os/RuntimeFolder.h"
+#include "platform/os/TerminationSignals.h"
+#include "platform/ui/SWindowHandles.h"
+
+#include <span>
+
+using namespace SOUI;
+
+namespace {
+
+constexpr int kStartFailed = -1;
+
+bool BuildDeviceStack(ShellState& shell)
+{
+    shell.hidBackend = jt6os::CreateLinuxHidBackend();
+    if (!shell.hidBackend)
+        return false;
+    shell.device = ConnectDeviceStack(*shell.hidBackend, shell.parameterController,
+                                      static_cast<std::uint16_t>(shell.vendorId & 0xFFFFu),
+                                      static_cast<std::uint16_t>(shell.productId & 0xFFFFu));
+    return shell.device.builder != nullptr;
+}
+
+// Creates, shows and runs the main window; returns once it is destroyed.
+// False when the window cannot be created.
+bool RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignals& signals)
+{
+    CMainDlg window(shell, nullptr);
+    if (!window.Create())
+        return false;
+    window.SendMessage(WM_INITDIALOG);
+    window.CenterWindow();
+    if (hidden)
+        window.ShowWindow(SW_HIDE);
+    else
+        window.ShowAtStart();
+    RegisterHidNotification(shell.hidNotification, window.GetHwnd());
+
+    SApplication& app = *shell.app;
+    int instanceWatch = 0;
+    if (shell.instance && shell.instance->listenFd() >= 0) {
+        shell.instance->setShowRequestHandler([&window] { window.ShowOnRequest(); });
+        instanceWatch = app.WatchFd(shell.instance->listenFd(), [&shell] { shell.instance->onReadable(); });
+    }
+    int signalWatch = 0;
+    if (signals.fd() >= 0) {
+        const HWND hwnd = window.GetHwnd();
+        signals.setHandler([hwnd](int) { SOUI::PostMessage(hwnd, WM_CLOSE); });
+        signalWatch = app.WatchFd(signals.fd(), [&signals] { signals.onReadable(); });
+    }
+
+    app.Run(window.GetHwnd());
+
+    app.UnwatchFd(signalWatch);
+    app.UnwatchFd(instanceWatch);
+    if (shell.instance)
+        shell.instance->setShowRequestHandler(nullptr);
+    shell.hidNotification.reset();
+    return true;
+}
+
+void Shutdown(ShellState& shell)
+{
+    shell.ReleaseInstance();
+    shell.tipWindow.reset();
+    shell.app.reset();
+    shell.DestroyDeviceStack();
+}
+
+} // namespace
+
+int RunShell(int argc, char** argv, ShellState& shell)
+{
+    // Before any thread exists, so every thread leaves these signals to the loop.
+    jt6os::TerminationSignals::blockInThisThread();
+
+    shell.programFolder = jt6os::ProgramFolder();
+    shell.dataFolder = jt6os::PrepareDataFolder();
+    jt6os::InstallCrashHandler(shell.dataFolder, jt6os::ExecutableName());
+
+    shell.instance = std::make_unique<jt6os::SingleInstance>(shell.mutexName, jt6os::UserRuntimeFolder());
+    if (shell.instance->acquire() == jt6os::SingleInstance::Status::AlreadyRunning) {
+        shell.instance->requestShow();
+        return 0;
+    }
+
+    const bool hidden = StartsHidden(std::span<char* const>(argv, argc > 0 ? std::size_t(argc) : 0));
+
+    if (!InitToolkit(shell)) {
+        Shutdown(shell);
+        return kStartFailed;
+    }
+
+    LoadBoardSettings(TheSoundBoardState(), shell.dataFolder, jt6pack_Clips());
+
+    const DeviceKey key = ReadDeviceKey(DeviceKeyPath(shell.programFolder));
+    shell.productId = key.productId;
+    shell.vendorId = key.vendorId;
+
+    if (!BuildDeviceStack(shell)) {
+        Shutdown(shell);
+        return kStartFailed;
+    }
+
+    jt6os::TerminationSignals signals;
+    signals.open();
+    const bool ran = RunMainWindowCycle(shell, hidden, signals);
+    Shutdown(shell);
+    return ran ? 0 : kStartFailed;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+struct ShellState;
+
+// Brings up the toolkit for the program: enters the program folder, creates
+// the application object (ShellState::app) with the host window class, and
+// gives it the program's resources (UI package and clips), the named-id table
+// and the UI definition. False, with no application object left, when there
+// is no display.
+bool InitToolkit(ShellState& shell);

@@ -1,0 +1,255 @@
+// The real program under the test stack: its window on the X server, its
+// tray item on the session bus, one instance per user, and how it ends.
+#include "tests/e2e/shell/SniWatcher.h"
+#include "tests/e2e/shell/XProbe.h"
+#include "tests/support/ChildProcess.h"
+
+#include <QtCore/QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+using namespace std::chrono_literals;
+using jt6test::ChildProcess;
+using jt6test::runCommand;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kStartTimeout = 20s;
+
+// One user's private session for the program: its own home, data folder
+// and runtime folder (so instances of different tests never meet).
+class UserSession {
+public:
+    UserSession()
+    {
+        std::string pattern = (fs::temp_directory_path() / "jt6-e2e.XXXXXX").string();
+        root_ = mkdtemp(pattern.data());
+        for (const char* sub : {"home", "data", "run"})
+            fs::create_directory(root_ / sub);
+        chmod((root_ / "run").c_str(), 0700);
+    }
+    ~UserSession() { fs::remove_all(root_); }
+
+    ChildProcess start(const std::vector<std::string>& args = {})
+    {
+        std::vector<std::string> argv{JT6_PROGRAM};
+        argv.insert(argv.end(), args.begin(), args.end());
+        ChildProcess child;
+        const std::string log = (root_ / ("run-" + std::to_string(runs_++) + ".log")).string();
+        EXPECT_TRUE(child.start(argv, env(), log));
+        return child;
+    }
+
+    std::vector<std::string> env() const
+    {
+        return {"HOME=" + (root_ / "home").string(), "XDG_DATA_HOME=" + (root_ / "data").string(),
+                "XDG_RUNTIME_DIR=" + (root_ / "run").string()};
+    }
+
+private:
+    fs::path root_;
+    int runs_ = 0;
+};
+
+// The main window of the process `pid` once it is shown, or 0.
+std::uint32_t WaitForShownWindow(int pid)
+{
+    int code = 0;
+    const std::string out = runCommand({"timeout", "20", "xdotool", "search", "--sync", "--onlyvisible", "--pid",
+                                        std::to_string(pid), "--name", "^VELKOR JT6$"},
+                                       &code);
+    return code == 0 ? std::uint32_t(std::stoul(out)) : 0;
+}
+
+// Every window named "VELKOR JT6" of the process `pid`, shown or not.
+std::vector<std::string> WindowsOf(int pid)
+{
+    std::vector<std::string> ids;
+    const std::string out = runCommand({"xdotool", "search", "--pid", std::to_string(pid), "--name", "^VELKOR JT6$"});
+    for (std::size_t at = 0; at < out.size();) {
+        const std::size_t end = out.find('\n', at);
+        ids.push_back(out.substr(at, end - at));
+        at = end == std::string::npos ? out.size() : end + 1;
+    }
+    return ids;
+}
+
+class ShellE2ETest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "shell_e2e_test";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(x_.ok()) << "needs the test stack's X server";
+        ASSERT_TRUE(watcher_.ok()) << "needs the test stack's session bus";
+    }
+
+    // Waits until a started program is running its loop: its tray item has
+    // registered and has answered a call (which its UI thread handles).
+    std::string WaitUntilRunning()
+    {
+        const std::string item = watcher_.waitForItem(kStartTimeout);
+        EXPECT_FALSE(item.empty()) << "no tray item registered";
+        if (!item.empty())
+            EXPECT_TRUE(SniWatcher::callItem(item, "SecondaryActivate"));
+        return item;
+    }
+
+    XProbe x_;
+    SniWatcher watcher_;
+    UserSession session_;
+};
+
+TEST_F(ShellE2ETest, NormalStartIsAboveOthersThenAnOrdinaryWindow)
+{
+    ChildProcess program = session_.start();
+    const std::uint32_t window = WaitForShownWindow(program.pid());
+    ASSERT_NE(window, 0u);
+    const std::string geometry = runCommand({"xdotool", "getwindowgeometry", std::to_string(window)});
+    EXPECT_NE(geometry.find("Geometry: 357x500"), std::string::npos) << geometry;
+    EXPECT_NE(runCommand({"xprop", "-id", std::to_string(window), "WM_CLASS"}).find("\"velkor-jt6\", \"velkor-jt6\""),
+              std::string::npos);
+
+    // Above all others at first; the start-up timer then ends that.
+    EXPECT_TRUE(x_.waitState(window, "_NET_WM_STATE_ABOVE", true, 5s));
+    ASSERT_TRUE(x_.waitState(window, "_NET_WM_STATE_ABOVE", false, 5s));
+
+    const std::uint32_t other = x_.openWindow("another program");
+    runCommand({"xdotool", "windowactivate", "--sync", std::to_string(other)});
+    const std::vector<std::uint32_t> order = x_.stacking();
+    const auto ours = std::find(order.begin(), order.end(), window);
+    const auto theirs = std::find(order.begin(), order.end(), other);
+    ASSERT_NE(ours, order.end());
+    ASSERT_NE(theirs, order.end());
+    EXPECT_LT(ours, theirs) << "the other window went above the main window";
+
+    // SIGTERM leaves through the close path.
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait(10s), 0);
+}
+
+TEST_F(ShellE2ETest, HideOptionIsACaseSensitiveSubstring)
+{
+    struct Case {
+        const char* argument;
+        bool hidden;
+    };
+    for (const Case& c : {Case{"-hide", true}, Case{"-Hide", false}, Case{"x-hidey", true}, Case{"-onlydrv", false}}) {
+        SCOPED_TRACE(c.argument);
+        ChildProcess program = session_.start({c.argument});
+        const std::string item = WaitUntilRunning();
+        if (c.hidden)
+            EXPECT_TRUE(WindowsOf(program.pid()).empty()) << "a hidden start shows no window";
+        else
+            EXPECT_NE(WaitForShownWindow(program.pid()), 0u);
+        program.signal(SIGTERM);
+        EXPECT_EQ(program.wait(10s), 0);
+        EXPECT_TRUE(watcher_.waitForItemGone(item, 10s));
+    }
+}
+
+TEST_F(ShellE2ETest, SecondStartShowsTheHiddenFirstInstanceAndExits)
+{
+    ChildProcess first = session_.start({"-hide"});
+    WaitUntilRunning();
+    ASSERT_TRUE(WindowsOf(first.pid()).empty());
+
+    ChildProcess second = session_.start();
+    EXPECT_EQ(second.wait(10s), 0);
+
+    const std::uint32_t window = WaitForShownWindow(first.pid());
+    ASSERT_NE(window, 0u);
+    EXPECT_TRUE(x_.waitActive(window, 5s)) << "the shown window is in the foreground";
+    EXPECT_TRUE(first.running());
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.wait(10s), 0);
+}
+
+TEST_F(ShellE2ETest, TwentyStartsAtOnceLeaveOneInstance)
+{
+    std::vector<ChildProcess> programs;
+    for (int i = 0; i < 20; ++i)
+        programs.push_back(session_.start());
+
+    // The one that runs shows its window; every other one exits with 0.
+    int code = 0;
+    const std::string out = runCommand({"timeout", "20", "xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                        "^VELKOR JT6$", "getwindowpid"},
+                                       &code);
+    ASSERT_EQ(code, 0);
+    const int owner = std::stoi(out);
+    int running = 0;
+    for (ChildProcess& p : programs) {
+        if (p.pid() == owner) {
+            ++running;
+            continue;
+        }
+        EXPECT_EQ(p.wait(20s), 0) << "pid " << p.pid();
+    }
+    ASSERT_EQ(running, 1) << "the window belongs to one of the twenty";
+    for (ChildProcess& p : programs)
+        if (p.pid() == owner) {
+            EXPECT_TRUE(p.running());
+            EXPECT_EQ(WindowsOf(owner).size(), 1u);
+            p.signal(SIGTERM);
+            EXPECT_EQ(p.wait(10s), 0);
+        }
+}
+
+TEST_F(ShellE2ETest, TrayActivationTogglesTheWindow)
+{
+    ChildProcess program = session_.start();
+    const std::string item = WaitUntilRunning();
+    const std::uint32_t window = WaitForShownWindow(program.pid());
+    ASSERT_NE(window, 0u);
+
+    ASSERT_TRUE(SniWatcher::callItem(item, "Activate"));
+    EXPECT_TRUE(x_.waitMapped(window, false, 10s)) << "a click hides the shown window";
+    ASSERT_TRUE(SniWatcher::callItem(item, "Activate"));
+    // The toolkit may give the window a new native window when it shows again.
+    const std::uint32_t shown = WaitForShownWindow(program.pid());
+    EXPECT_NE(shown, 0u) << "the next click shows it again";
+    EXPECT_TRUE(x_.waitActive(shown, 5s));
+
+    program.signal(SIGTERM);
+    EXPECT_EQ(program.wait(10s), 0);
+    EXPECT_TRUE(watcher_.waitForItemGone(item, 10s));
+}
+
+TEST_F(ShellE2ETest, CloseButtonEndsTheProcessAndRemovesTheTrayItem)
+{
+    ChildProcess program = session_.start();
+    const std::string item = WaitUntilRunning();
+    const std::uint32_t window = WaitForShownWindow(program.pid());
+    ASSERT_NE(window, 0u);
+
+    // The close button sits at the right end of the caption bar.
+    runCommand({"xdotool", "mousemove", "--sync", "--window", std::to_string(window), "332", "30", "click", "1"});
+    EXPECT_EQ(program.wait(10s), 0);
+    EXPECT_TRUE(watcher_.waitForItemGone(item, 10s));
+}
+
+TEST_F(ShellE2ETest, WithoutADisplayTheStartFailsWithMinusOne)
+{
+    std::vector<std::string> env = session_.env();
+    env.push_back("DISPLAY=");
+    ChildProcess program;
+    ASSERT_TRUE(program.start({JT6_PROGRAM}, env));
+    EXPECT_EQ(program.wait(10s), 255);
+}
+
+} // namespace
