@@ -59,8 +59,10 @@ bool StartShown(benchmark::State& state, ProgramRun& run, WindowWatch& watch)
 {
     if (run.startAndWaitShown(watch, kShowTimeout))
         return true;
-    std::cerr << "program output:\n" << run.log() << '\n';
-    state.SkipWithError("the program did not show its window");
+    std::cerr << run.spec().path << ": no window after " << run.startToShown().count() << " ms, "
+              << (run.ended() ? "the process had ended" : "the process still ran") << "; its output:\n"
+              << run.log() << '\n';
+    state.SkipWithError("a program did not show its window");
     return false;
 }
 

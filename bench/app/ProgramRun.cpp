@@ -54,6 +54,8 @@ bool ProgramRun::startAndWaitShown(WindowWatch& watch, std::chrono::milliseconds
     return window != 0;
 }
 
+bool ProgramRun::ended() { return child_.wait(std::chrono::milliseconds(0)).has_value(); }
+
 bool ProgramRun::runFor(std::chrono::milliseconds period)
 {
     if (pidfd_ < 0)

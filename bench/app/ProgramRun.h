@@ -34,7 +34,11 @@ public:
     bool startAndWaitShown(WindowWatch& watch, std::chrono::milliseconds timeout);
     std::chrono::duration<double, std::milli> startToShown() const { return startToShown_; }
 
+    const ProgramSpec& spec() const { return spec_; }
     int pid() const { return child_.pid(); }
+
+    // Whether the program has ended by itself.
+    bool ended();
 
     // Lets the program run on its own for `period`; false when it ended meanwhile.
     bool runFor(std::chrono::milliseconds period);

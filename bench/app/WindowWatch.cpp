@@ -53,9 +53,12 @@ std::uint32_t WindowWatch::atom(const char* name)
 
 void WindowWatch::follow(std::uint32_t window)
 {
-    // Its own mapping and its property changes (name, pid) from now on; what
-    // happened before is read by isShown right after.
-    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+    // Its own mapping, its property changes (name, pid) and its becoming
+    // viewable (which a window manager's inner frame windows, mapped last,
+    // would not announce to us otherwise) from now on; what happened before is
+    // read by isShown right after.
+    const std::uint32_t mask =
+        XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_VISIBILITY_CHANGE;
     xcb_change_window_attributes(conn_, window, XCB_CW_EVENT_MASK, &mask);
     candidates_.insert(window);
 }
@@ -110,6 +113,12 @@ std::uint32_t WindowWatch::waitForShown(int pid, const std::string& title, int e
         }
         case XCB_PROPERTY_NOTIFY: {
             const auto* e = reinterpret_cast<const xcb_property_notify_event_t*>(raw);
+            if (candidates_.count(e->window) && isShown(e->window, pid, title))
+                shown = e->window;
+            break;
+        }
+        case XCB_VISIBILITY_NOTIFY: {
+            const auto* e = reinterpret_cast<const xcb_visibility_notify_event_t*>(raw);
             if (candidates_.count(e->window) && isShown(e->window, pid, title))
                 shown = e->window;
             break;
