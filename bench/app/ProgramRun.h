@@ -1,0 +1,60 @@
+#pragma once
+
+#include "tests/support/ChildProcess.h"
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// One start of a windowed program as a fresh user would meet it: a private
+// home, data folder and runtime folder (where single-instance locks live),
+// removed again when the run ends.
+namespace jt6bench {
+
+class WindowWatch;
+
+struct ProgramSpec {
+    std::string path;
+    std::string title; // WM_NAME of the window that counts as shown
+    std::vector<std::string> args;
+};
+
+class ProgramRun {
+public:
+    explicit ProgramRun(ProgramSpec spec);
+    // Ends a program that still runs (SIGTERM, then SIGKILL) and removes its folders.
+    ~ProgramRun();
+    ProgramRun(const ProgramRun&) = delete;
+    ProgramRun& operator=(const ProgramRun&) = delete;
+
+    // Starts the program and waits until its window is shown; false when it
+    // ends or shows nothing within `timeout`. The time from the spawn to the
+    // window's arrival is startToShown().
+    bool startAndWaitShown(WindowWatch& watch, std::chrono::milliseconds timeout);
+    std::chrono::duration<double, std::milli> startToShown() const { return startToShown_; }
+
+    const ProgramSpec& spec() const { return spec_; }
+    int pid() const { return child_.pid(); }
+
+    // Whether the program has ended by itself.
+    bool ended();
+
+    // Lets the program run on its own for `period`; false when it ended meanwhile.
+    bool runFor(std::chrono::milliseconds period);
+
+    // SIGTERM, and SIGKILL when it has not ended after a few seconds; false then.
+    bool stop();
+
+    // What the program wrote to its standard output and error, for failure reports.
+    std::string log() const;
+
+private:
+    ProgramSpec spec_;
+    std::filesystem::path root_;
+    jt6test::ChildProcess child_;
+    int pidfd_ = -1;
+    std::chrono::duration<double, std::milli> startToShown_{0};
+};
+
+} // namespace jt6bench
