@@ -6,6 +6,7 @@
 #include "board/SoundBoardState.h"
 #include "board/SoundCatalogue.h"
 #include "platform/os/ClockSteady.h"
+#include "tests/support/ClipMatch.h"
 #include "tests/support/PrivateSink.h"
 #include "tests/support/SinkRecorder.h"
 
@@ -16,25 +17,6 @@
 #include <cstring>
 
 namespace {
-
-// The 16-bit samples of a RIFF WAVE clip's "data" chunk.
-std::vector<int16_t> waveSamples(std::span<const unsigned char> wave)
-{
-    std::vector<int16_t> samples;
-    std::size_t at = 12;
-    while (at + 8 <= wave.size()) {
-        uint32_t size = 0;
-        std::memcpy(&size, wave.data() + at + 4, 4);
-        if (std::memcmp(wave.data() + at, "data", 4) == 0) {
-            const std::size_t count = std::min<std::size_t>(size, wave.size() - at - 8) / 2;
-            samples.resize(count);
-            std::memcpy(samples.data(), wave.data() + at + 8, count * 2);
-            break;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return samples;
-}
 
 double correlation(const std::vector<int16_t>& a, std::size_t fromA, const std::vector<double>& b, std::size_t fromB,
                    std::size_t count)
@@ -60,7 +42,7 @@ TEST(PlaybackEngine, ASoundReachesTheSinkAtTheStoredVolume)
     jt6os::SteadyClock clock;
     PlaybackController board{state, view, prompt, clock, EngineAudioPlayerFactory()};
 
-    const std::vector<int16_t> clip = waveSamples(SoundCatalogue::ClipBytes(*state.resources, "zcr_gg2"));
+    const std::vector<int16_t> clip = jt6test::WaveSamples(SoundCatalogue::ClipBytes(*state.resources, "zcr_gg2"));
     ASSERT_GT(clip.size(), 4800u) << "ZCR_GG2 is missing or no 16-bit WAVE";
     const double gain = (std::pow(10.0, state.volume / 100.0) - 1.0) / 9.0;
     std::vector<double> expected(clip.begin(), clip.end());

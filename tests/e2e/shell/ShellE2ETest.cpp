@@ -1,8 +1,8 @@
 // The real program under the test stack: its window on the X server, its
 // tray item on the session bus, one instance per user, and how it ends.
 #include "tests/e2e/shell/SniWatcher.h"
-#include "tests/e2e/shell/XProbe.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/e2e/support/UserSession.h"
+#include "tests/e2e/support/XProbe.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -10,77 +10,19 @@
 
 #include <algorithm>
 #include <csignal>
-#include <filesystem>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 using namespace std::chrono_literals;
 using jt6test::ChildProcess;
 using jt6test::runCommand;
-namespace fs = std::filesystem;
+using jt6test::UserSession;
+using jt6test::WaitForShownWindow;
+using jt6test::WindowsOf;
 
 namespace {
 
 constexpr auto kStartTimeout = 20s;
-
-// One user's private session for the program: its own home, data folder
-// and runtime folder (so instances of different tests never meet).
-class UserSession {
-public:
-    UserSession()
-    {
-        std::string pattern = (fs::temp_directory_path() / "jt6-e2e.XXXXXX").string();
-        root_ = mkdtemp(pattern.data());
-        for (const char* sub : {"home", "data", "run"})
-            fs::create_directory(root_ / sub);
-        chmod((root_ / "run").c_str(), 0700);
-    }
-    ~UserSession() { fs::remove_all(root_); }
-
-    ChildProcess start(const std::vector<std::string>& args = {})
-    {
-        std::vector<std::string> argv{JT6_PROGRAM};
-        argv.insert(argv.end(), args.begin(), args.end());
-        ChildProcess child;
-        const std::string log = (root_ / ("run-" + std::to_string(runs_++) + ".log")).string();
-        EXPECT_TRUE(child.start(argv, env(), log));
-        return child;
-    }
-
-    std::vector<std::string> env() const
-    {
-        return {"HOME=" + (root_ / "home").string(), "XDG_DATA_HOME=" + (root_ / "data").string(),
-                "XDG_RUNTIME_DIR=" + (root_ / "run").string()};
-    }
-
-private:
-    fs::path root_;
-    int runs_ = 0;
-};
-
-// The main window of the process `pid` once it is shown, or 0.
-std::uint32_t WaitForShownWindow(int pid)
-{
-    int code = 0;
-    const std::string out = runCommand({"timeout", "20", "xdotool", "search", "--sync", "--onlyvisible", "--pid",
-                                        std::to_string(pid), "--name", "^VELKOR JT6$"},
-                                       &code);
-    return code == 0 ? std::uint32_t(std::stoul(out)) : 0;
-}
-
-// Every window named "VELKOR JT6" of the process `pid`, shown or not.
-std::vector<std::string> WindowsOf(int pid)
-{
-    std::vector<std::string> ids;
-    const std::string out = runCommand({"xdotool", "search", "--pid", std::to_string(pid), "--name", "^VELKOR JT6$"});
-    for (std::size_t at = 0; at < out.size();) {
-        const std::size_t end = out.find('\n', at);
-        ids.push_back(out.substr(at, end - at));
-        at = end == std::string::npos ? out.size() : end + 1;
-    }
-    return ids;
-}
 
 class ShellE2ETest : public testing::Test {
 protected:
@@ -116,7 +58,7 @@ protected:
 
 TEST_F(ShellE2ETest, NormalStartIsAboveOthersThenAnOrdinaryWindow)
 {
-    ChildProcess program = session_.start();
+    ChildProcess program = session_.start(JT6_PROGRAM);
     const std::uint32_t window = WaitForShownWindow(program.pid());
     ASSERT_NE(window, 0u);
     const std::string geometry = runCommand({"xdotool", "getwindowgeometry", std::to_string(window)});
@@ -150,7 +92,7 @@ TEST_F(ShellE2ETest, HideOptionIsACaseSensitiveSubstring)
     };
     for (const Case& c : {Case{"-hide", true}, Case{"-Hide", false}, Case{"x-hidey", true}, Case{"-onlydrv", false}}) {
         SCOPED_TRACE(c.argument);
-        ChildProcess program = session_.start({c.argument});
+        ChildProcess program = session_.start(JT6_PROGRAM, {c.argument});
         const std::string item = WaitUntilRunning();
         if (c.hidden)
             EXPECT_TRUE(WindowsOf(program.pid()).empty()) << "a hidden start shows no window";
@@ -164,11 +106,11 @@ TEST_F(ShellE2ETest, HideOptionIsACaseSensitiveSubstring)
 
 TEST_F(ShellE2ETest, SecondStartShowsTheHiddenFirstInstanceAndExits)
 {
-    ChildProcess first = session_.start({"-hide"});
+    ChildProcess first = session_.start(JT6_PROGRAM, {"-hide"});
     WaitUntilRunning();
     ASSERT_TRUE(WindowsOf(first.pid()).empty());
 
-    ChildProcess second = session_.start();
+    ChildProcess second = session_.start(JT6_PROGRAM);
     EXPECT_EQ(second.wait(10s), 0);
 
     const std::uint32_t window = WaitForShownWindow(first.pid());
@@ -183,7 +125,7 @@ TEST_F(ShellE2ETest, TwentyStartsAtOnceLeaveOneInstance)
 {
     std::vector<ChildProcess> programs;
     for (int i = 0; i < 20; ++i)
-        programs.push_back(session_.start());
+        programs.push_back(session_.start(JT6_PROGRAM));
 
     // The one that runs shows its window; every other one exits with 0.
     int code = 0;
@@ -212,7 +154,7 @@ TEST_F(ShellE2ETest, TwentyStartsAtOnceLeaveOneInstance)
 
 TEST_F(ShellE2ETest, TrayActivationTogglesTheWindow)
 {
-    ChildProcess program = session_.start();
+    ChildProcess program = session_.start(JT6_PROGRAM);
     const std::string item = WaitUntilRunning();
     const std::uint32_t window = WaitForShownWindow(program.pid());
     ASSERT_NE(window, 0u);
@@ -232,7 +174,7 @@ TEST_F(ShellE2ETest, TrayActivationTogglesTheWindow)
 
 TEST_F(ShellE2ETest, CloseButtonEndsTheProcessAndRemovesTheTrayItem)
 {
-    ChildProcess program = session_.start();
+    ChildProcess program = session_.start(JT6_PROGRAM);
     const std::string item = WaitUntilRunning();
     const std::uint32_t window = WaitForShownWindow(program.pid());
     ASSERT_NE(window, 0u);

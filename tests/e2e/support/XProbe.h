@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,21 @@ public:
     // Maps an ordinary top-level window of this connection and waits until the
     // window manager has mapped it.
     std::uint32_t openWindow(const std::string& title);
+
+    struct Rect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // The window's area in root (screen) coordinates.
+    Rect rect(std::uint32_t window);
+    // The screen's pixels (0xRRGGBB) in the rectangle, row by row; empty on failure.
+    std::vector<std::uint32_t> grab(const Rect& area);
+    // Whether NumLock is on (the core modifier state holds Mod2).
+    bool numLockOn();
+
+    // Asks `check` again after every window that appears, goes, moves or
+    // changes a property anywhere on the screen, until it holds or `timeout`
+    // passes; true when it held.
+    bool waitOnScreen(const std::function<bool()>& check, std::chrono::milliseconds timeout);
 
 private:
     std::uint32_t atom(const char* name);

@@ -1,4 +1,4 @@
-#include "tests/e2e/shell/XProbe.h"
+#include "tests/e2e/support/XProbe.h"
 
 #include <xcb/xcb.h>
 
@@ -135,4 +135,50 @@ std::uint32_t XProbe::openWindow(const std::string& title)
     xcb_flush(conn_);
     waitFor(std::chrono::seconds(10), [&] { return isMapped(window); });
     return window;
+}
+
+XProbe::Rect XProbe::rect(std::uint32_t window)
+{
+    Rect r;
+    xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, window), nullptr);
+    xcb_translate_coordinates_reply_t* origin =
+        xcb_translate_coordinates_reply(conn_, xcb_translate_coordinates(conn_, window, root_, 0, 0), nullptr);
+    if (geometry && origin)
+        r = Rect{origin->dst_x, origin->dst_y, geometry->width, geometry->height};
+    std::free(geometry);
+    std::free(origin);
+    return r;
+}
+
+std::vector<std::uint32_t> XProbe::grab(const Rect& area)
+{
+    std::vector<std::uint32_t> pixels;
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        conn_,
+        xcb_get_image(conn_, XCB_IMAGE_FORMAT_Z_PIXMAP, root_, std::int16_t(area.x), std::int16_t(area.y),
+                      std::uint16_t(area.width), std::uint16_t(area.height), ~0u),
+        nullptr);
+    // The test stack's screen is 24 bits deep, stored as 32-bit pixels.
+    if (image && xcb_get_image_data_length(image) == area.width * area.height * 4) {
+        const auto* data = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image));
+        pixels.reserve(std::size_t(area.width * area.height));
+        for (int i = 0; i < area.width * area.height; ++i)
+            pixels.push_back(data[i] & 0xFFFFFFu);
+    }
+    std::free(image);
+    return pixels;
+}
+
+bool XProbe::numLockOn()
+{
+    xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(conn_, xcb_query_pointer(conn_, root_), nullptr);
+    const bool on = pointer && (pointer->mask & XCB_MOD_MASK_2);
+    std::free(pointer);
+    return on;
+}
+
+bool XProbe::waitOnScreen(const std::function<bool()>& check, std::chrono::milliseconds timeout)
+{
+    watch(root_, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE);
+    return waitFor(timeout, check);
 }

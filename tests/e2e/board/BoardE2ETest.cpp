@@ -1,0 +1,348 @@
+// The sound board of the real program under the test stack: what a click, a
+// global hotkey or a menu command plays, stops and stores.
+#include "ClipsPack.h"
+#include "platform/ui/ResourcePack.h"
+#include "tests/e2e/board/SettingsFile.h"
+#include "tests/e2e/support/UserSession.h"
+#include "tests/e2e/support/XProbe.h"
+#include "tests/support/ClipMatch.h"
+#include "tests/support/PrivateSink.h"
+#include "tests/support/SinkRecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <sstream>
+
+using namespace std::chrono_literals;
+using jt6test::ChildProcess;
+using jt6test::runCommand;
+
+namespace {
+
+constexpr int kDefaultVolume = 76;
+constexpr uint32_t kCtrlShiftF5 = 0x00060074;
+constexpr uint32_t kNum8 = 0x00000068;
+
+// Where things are in the main window (357 x 500), from its layout: the sound
+// buttons (170 x 47) sit in two columns, a row every 55 pixels, with the
+// hotkey label under each; the stop button, volume slider and hotkey switch
+// sit in the bar at the bottom.
+struct Point {
+    int x, y;
+};
+Point ButtonAt(int index) { return {index % 2 == 0 ? 101 : 256, 119 + 55 * (index / 2)}; }
+Point LabelAt(int index) { return {ButtonAt(index).x, ButtonAt(index).y + 24}; }
+constexpr Point kStop{40, 466};
+constexpr Point kHotkeySwitch{240, 466};
+// The slider's track runs from x 66 (volume 0) to 216 (volume 100).
+Point SliderAt(int volume) { return {66 + volume * 3 / 2, 466}; }
+
+// The hotkey dialog: the key input field and OK.
+constexpr Point kDialogInput{169, 61};
+constexpr Point kDialogOk{271, 105};
+
+// The context menu: items of 26 pixels inside a margin of 5.
+constexpr int kMenuItemHeight = 26;
+Point MenuItem(const XProbe::Rect& menu, int index)
+{
+    return {menu.x + 40, menu.y + 5 + kMenuItemHeight / 2 + kMenuItemHeight * index};
+}
+
+std::vector<int16_t> Clip(const char* name)
+{
+    const SOUI::ResourceEntry* entry = SOUI::FindResource(jt6pack_Clips(), "WAVE", name);
+    return entry ? jt6test::WaveSamples(entry->bytes()) : std::vector<int16_t>{};
+}
+
+std::vector<std::uint32_t> VisibleWindowsOf(int pid)
+{
+    std::vector<std::uint32_t> ids;
+    std::istringstream out(runCommand({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", ""}));
+    for (std::uint32_t id; out >> id;)
+        ids.push_back(id);
+    return ids;
+}
+
+class BoardE2ETest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(x_.ok()) << "needs the test stack's X server";
+        ASSERT_TRUE(sink_.loaded()) << "needs the test stack's sound server";
+        session_ = std::make_unique<jt6test::UserSession>(std::vector<std::string>{"PULSE_SINK=" + sink_.name()});
+        program_ = session_->start(JT6_PROGRAM);
+        window_ = jt6test::WaitForShownWindow(program_.pid());
+        ASSERT_NE(window_, 0u);
+        // The first start writes the first-start settings; the board is built by then.
+        ASSERT_TRUE(WaitForSettings(settingsPath(), [](const SettingsFile& f) { return f.number("Config", "Volume").has_value(); },
+                                    10s));
+        ASSERT_TRUE(recorder_.start());
+    }
+    void TearDown() override
+    {
+        if (program_.running()) {
+            program_.signal(SIGTERM);
+            EXPECT_EQ(program_.wait(10s), 0);
+        }
+    }
+
+    std::filesystem::path settingsPath() const { return session_->dataFolder() / "jt6config.ini"; }
+    SettingsFile settings() const { return SettingsFile::Read(settingsPath()).value_or(SettingsFile{}); }
+
+    void Click(Point at, int button = 1)
+    {
+        runCommand({"xdotool", "mousemove", "--sync", "--window", std::to_string(window_), std::to_string(at.x),
+                    std::to_string(at.y), "click", std::to_string(button)});
+    }
+    void ClickOnScreen(Point at)
+    {
+        runCommand({"xdotool", "mousemove", "--sync", std::to_string(at.x), std::to_string(at.y), "click", "1"});
+    }
+    static void Key(const char* keys) { runCommand({"xdotool", "key", keys}); }
+
+    // Gives the keyboard focus to a window of another program.
+    void FocusAnotherProgram()
+    {
+        other_ = x_.openWindow("another program");
+        runCommand({"xdotool", "windowactivate", "--sync", std::to_string(other_)});
+        ASSERT_TRUE(x_.waitActive(other_, 5s));
+    }
+    void NumLockOn()
+    {
+        if (!x_.numLockOn())
+            Key("Num_Lock");
+        ASSERT_TRUE(x_.numLockOn());
+    }
+
+    // Samples recorded so far.
+    std::size_t Recorded()
+    {
+        std::size_t count = 0;
+        recorder_.waitUntil(
+            [&](const std::vector<int16_t>& s) {
+                count = s.size();
+                return true;
+            },
+            0ms);
+        return count;
+    }
+    // Waits until something loud was recorded after `from` and `seconds` more
+    // after it; the recording so far.
+    std::vector<int16_t> RecordSound(std::size_t from, double seconds)
+    {
+        std::vector<int16_t> copy;
+        const auto wanted = std::size_t(seconds * 48000);
+        recorder_.waitUntil(
+            [&](const std::vector<int16_t>& s) {
+                std::size_t onset = from;
+                while (onset < s.size() && std::abs(int(s[onset])) < 1000)
+                    ++onset;
+                if (onset >= s.size() || s.size() < onset + wanted)
+                    return false;
+                copy = s;
+                return true;
+            },
+            15s);
+        return copy;
+    }
+    std::vector<int16_t> RecordUntil(std::size_t count)
+    {
+        std::vector<int16_t> copy;
+        recorder_.waitUntil(
+            [&](const std::vector<int16_t>& s) {
+                copy = s;
+                return s.size() >= count;
+            },
+            15s);
+        return copy;
+    }
+
+    // Expects `clip` at `volume` as the first sound after `from`.
+    jt6test::ClipMatch ExpectHeard(const std::vector<int16_t>& rec, const char* clip, int volume, std::size_t from)
+    {
+        const jt6test::ClipMatch match = jt6test::MatchClip(rec, Clip(clip), jt6test::VolumeGain(volume), from, 24000);
+        EXPECT_TRUE(match.found) << "nothing was heard";
+        EXPECT_GT(match.correlation, 0.9) << "what was heard is not " << clip;
+        return match;
+    }
+
+    // Stops what plays with `stop` and expects silence from 0.3 s to 1 s after
+    // it, where the clip (heard as `match`) still has sound.
+    void ExpectStopped(const jt6test::ClipMatch& match, const char* clip, const std::function<void()>& stop)
+    {
+        const std::size_t stoppedAt = Recorded();
+        stop();
+        const std::vector<int16_t> rec = RecordUntil(stoppedAt + 48000);
+        ASSERT_GE(rec.size(), stoppedAt + 48000);
+        const std::vector<int16_t> samples = Clip(clip);
+        const std::size_t clipFrom = match.clipAt + (stoppedAt + 14400 - match.at);
+        ASSERT_LT(clipFrom + 33600, samples.size()) << "the clip ends too soon for this test";
+        EXPECT_GT(jt6test::rms(samples, clipFrom, 33600) * jt6test::VolumeGain(kDefaultVolume), 0.01);
+        EXPECT_LT(jt6test::rms(rec, stoppedAt + 14400, 33600), 0.001) << "still heard after the stop";
+    }
+
+    // Opens the context menu of sound button `index` and waits until it shows.
+    XProbe::Rect OpenMenu(int index)
+    {
+        const std::vector<std::uint32_t> before = VisibleWindowsOf(program_.pid());
+        Click(ButtonAt(index), 3);
+        return WaitForNewWindow(before);
+    }
+    XProbe::Rect WaitForNewWindow(const std::vector<std::uint32_t>& before)
+    {
+        std::uint32_t shown = 0;
+        x_.waitOnScreen(
+            [&] {
+                for (std::uint32_t id : VisibleWindowsOf(program_.pid()))
+                    if (std::find(before.begin(), before.end(), id) == before.end())
+                        shown = id;
+                return shown != 0;
+            },
+            10s);
+        EXPECT_NE(shown, 0u) << "no new window showed";
+        return shown ? x_.rect(shown) : XProbe::Rect{};
+    }
+
+    // Chooses a hotkey item of an open menu, then types `keys` into the dialog and presses OK.
+    void EnterHotkey(const XProbe::Rect& menu, int item, const char* keys)
+    {
+        const std::vector<std::uint32_t> before = VisibleWindowsOf(program_.pid());
+        ClickOnScreen(MenuItem(menu, item));
+        const XProbe::Rect dialog = WaitForNewWindow(before);
+        ASSERT_GT(dialog.width, 0);
+        ClickOnScreen({dialog.x + kDialogInput.x, dialog.y + kDialogInput.y});
+        Key(keys);
+        ClickOnScreen({dialog.x + kDialogOk.x, dialog.y + kDialogOk.y});
+    }
+
+    std::vector<std::uint32_t> LabelPixels(int index)
+    {
+        const XProbe::Rect area = x_.rect(window_);
+        const Point at = LabelAt(index);
+        return x_.grab({area.x + at.x - 50, area.y + at.y - 8, 100, 16});
+    }
+
+    XProbe x_;
+    jt6test::PrivateSink sink_;
+    jt6test::SinkRecorder recorder_{sink_.name()};
+    std::unique_ptr<jt6test::UserSession> session_;
+    ChildProcess program_;
+    std::uint32_t window_ = 0;
+    std::uint32_t other_ = 0;
+};
+
+TEST_F(BoardE2ETest, AClickPlaysItsClipAndStopOrSpaceSilencesIt)
+{
+    std::size_t from = Recorded();
+    Click(ButtonAt(0));
+    const jt6test::ClipMatch stage = ExpectHeard(RecordSound(from, 1.0), "ZCR_CCYX", kDefaultVolume, from);
+    ExpectStopped(stage, "ZCR_CCYX", [&] { Click(kStop); });
+
+    // Space stops while the board has the keyboard focus.
+    from = Recorded();
+    Click(ButtonAt(0));
+    const jt6test::ClipMatch again = ExpectHeard(RecordSound(from, 1.0), "ZCR_CCYX", kDefaultVolume, from);
+    ExpectStopped(again, "ZCR_CCYX", [] { Key("space"); });
+}
+
+TEST_F(BoardE2ETest, TheVolumeSliderSetsTheLevelAndIsStored)
+{
+    std::size_t from = Recorded();
+    Click(ButtonAt(0));
+    const jt6test::ClipMatch before = ExpectHeard(RecordSound(from, 1.0), "ZCR_CCYX", kDefaultVolume, from);
+    Click(kStop);
+
+    const Point knob = SliderAt(kDefaultVolume), low = SliderAt(30);
+    runCommand({"xdotool", "mousemove", "--sync", "--window", std::to_string(window_), std::to_string(knob.x),
+                std::to_string(knob.y), "mousedown", "1", "mousemove", "--sync", "--window", std::to_string(window_),
+                std::to_string(low.x), std::to_string(low.y), "mouseup", "1"});
+    int volume = kDefaultVolume;
+    ASSERT_TRUE(WaitForSettings(
+        settingsPath(),
+        [&](const SettingsFile& f) {
+            volume = f.number("Config", "Volume").value_or(kDefaultVolume);
+            return volume < 40;
+        },
+        10s))
+        << "the drag did not store a lower volume";
+    EXPECT_GE(volume, 20);
+
+    from = Recorded();
+    Click(ButtonAt(0));
+    const jt6test::ClipMatch after = ExpectHeard(RecordSound(from, 1.0), "ZCR_CCYX", volume, from);
+    // Each level is relative to the clip at its own volume, so the two agree
+    // when the sound follows the volume curve.
+    EXPECT_NEAR(after.level / before.level, 1.0, 0.08) << "the level does not follow the slider";
+}
+
+TEST_F(BoardE2ETest, KeypadThreePlaysEmbarrass2FromAnotherProgramUnlessTheSwitchIsOff)
+{
+    FocusAnotherProgram();
+    NumLockOn();
+    std::size_t from = Recorded();
+    Key("KP_3");
+    ExpectHeard(RecordSound(from, 1.0), "ZCR_GG2", kDefaultVolume, from);
+    Click(kStop);
+
+    Click(kHotkeySwitch);
+    ASSERT_TRUE(WaitForSettings(settingsPath(), [](const SettingsFile& f) { return f.number("Config", "EnableHotKey") == 0; },
+                                10s));
+    FocusAnotherProgram();
+    NumLockOn();
+    from = Recorded();
+    Key("KP_3");
+    // Input is handled in order: had the key played, it would be heard before the click's sound.
+    Click(ButtonAt(0));
+    ExpectHeard(RecordSound(from, 1.0), "ZCR_CCYX", kDefaultVolume, from);
+}
+
+TEST_F(BoardE2ETest, HotkeyMenusSetRefuseAndDeleteHotkeys)
+{
+    // Slight applause (index 8) has no hotkey: its menu has two items, "Set hotkey" last.
+    const std::vector<std::uint32_t> emptyLabel = LabelPixels(8);
+    const XProbe::Rect plain = OpenMenu(8);
+    EnterHotkey(plain, 1, "ctrl+shift+F5");
+    ASSERT_TRUE(WaitForSettings(settingsPath(), [](const SettingsFile& f) { return f.hotkeys()[3608] == kCtrlShiftF5; },
+                                10s));
+    const std::map<int32_t, uint32_t> stored = settings().hotkeys();
+    EXPECT_EQ(stored.at(3607), kNum8);
+
+    // Evil smile (index 7) has Num 8: its menu has a third item. Giving it the
+    // same code shows the tip and changes nothing.
+    const XProbe::Rect withHotkey = OpenMenu(7);
+    EXPECT_NEAR(withHotkey.height - plain.height, kMenuItemHeight, 2);
+    EXPECT_NE(LabelPixels(8), emptyLabel) << "the new label does not show";
+    const std::vector<std::uint32_t> beforeTip = VisibleWindowsOf(program_.pid());
+    EnterHotkey(withHotkey, 1, "ctrl+shift+F5");
+    std::uint32_t tip = 0;
+    x_.waitOnScreen(
+        [&] {
+            const std::string found = runCommand(
+                {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program_.pid()), "--name", "^tip$"});
+            tip = found.empty() ? 0 : std::uint32_t(std::stoul(found));
+            return tip != 0;
+        },
+        10s);
+    EXPECT_NE(tip, 0u) << "no tip showed";
+    EXPECT_EQ(settings().hotkeys(), stored);
+
+    // The new hotkey plays from another program.
+    FocusAnotherProgram();
+    std::size_t from = Recorded();
+    Key("ctrl+shift+F5");
+    ExpectHeard(RecordSound(from, 1.0), "ZCR_QWZS", kDefaultVolume, from);
+
+    // "Delete hotkey" on Embarrass2 (index 2) removes its label and its entry.
+    const std::vector<std::uint32_t> numThree = LabelPixels(2);
+    const XProbe::Rect menu = OpenMenu(2);
+    ClickOnScreen(MenuItem(menu, 2));
+    ASSERT_TRUE(WaitForSettings(settingsPath(), [](const SettingsFile& f) { return !f.hotkeys().contains(3602); }, 10s));
+    // Its menu is the plain one again; by the time it shows, the label is repainted.
+    EXPECT_EQ(OpenMenu(2).height, plain.height);
+    EXPECT_NE(LabelPixels(2), numThree) << "the label did not go";
+    Key("Escape");
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tests/support/ChildProcess.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace jt6test {
+
+// One user's private session for the program under test: its own home, data
+// folder and runtime folder (so instances of different tests never meet),
+// removed again with the object.
+class UserSession {
+public:
+    // `extraEnv` ("NAME=value") is added to every start, e.g. PULSE_SINK.
+    explicit UserSession(std::vector<std::string> extraEnv = {});
+    ~UserSession();
+    UserSession(const UserSession&) = delete;
+    UserSession& operator=(const UserSession&) = delete;
+
+    // Starts `program` with `args`; its output goes to a log in the session.
+    ChildProcess start(const std::string& program, const std::vector<std::string>& args = {});
+
+    std::vector<std::string> env() const;
+    // The program's per-user data folder ($XDG_DATA_HOME/VelkorJt6).
+    std::filesystem::path dataFolder() const { return root_ / "data" / "VelkorJt6"; }
+
+private:
+    std::filesystem::path root_;
+    std::vector<std::string> extraEnv_;
+    int runs_ = 0;
+};
+
+// The main window ("VELKOR JT6") of the process `pid` once it is shown, or 0.
+std::uint32_t WaitForShownWindow(int pid);
+
+// Every window named "VELKOR JT6" of the process `pid`, shown or not.
+std::vector<std::string> WindowsOf(int pid);
+
+} // namespace jt6test
