@@ -61,6 +61,11 @@ bool SSkinImgList::SetAttribute(std::string_view name, std::string_view value, b
         tile_ = text::ParseBool(value);
         return true;
     }
+    // Borders belong to image frames; a plain list stretches each state whole
+    // and takes them without effect, so skin tables may carry them.
+    for (const char* border : {"left", "top", "right", "bottom", "margin-x", "margin-y", "margin"})
+        if (EqualsNoCase(name, border))
+            return true;
     return SSkinObjBase::SetAttribute(name, value, loading);
 }
 
