@@ -16,6 +16,8 @@
 #include "platform/ui/SMenu.h"
 #include "platform/ui/SMessageBox.h"
 
+#include "tests/support/ImageConversion.h"
+
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
@@ -24,17 +26,9 @@
 #include <vector>
 
 using namespace SOUI;
+using jt6test::ToQImage;
 
 namespace {
-
-QImage ToQImage(const SImage& img)
-{
-    QImage q(img.Width(), img.Height(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < img.Height(); ++y)
-        for (int x = 0; x < img.Width(); ++x)
-            q.setPixel(x, y, img.PixelAt(x, y));
-    return q;
-}
 
 // The windows drawn in order (later ones on top) at their screen places.
 bool SaveComposed(const std::vector<SHostWnd*>& windows, const std::string& path)

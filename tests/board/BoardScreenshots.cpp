@@ -10,25 +10,15 @@
 #include "platform/os/ClockManual.h"
 #include "platform/ui/STabCtrl.h"
 
+#include "tests/support/ImageConversion.h"
+
 #include <QtGui/QImage>
 
 #include <cstdio>
 #include <string>
 
 using namespace SOUI;
-
-namespace {
-
-QImage ToQImage(const SImage& img)
-{
-    QImage q(img.Width(), img.Height(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < img.Height(); ++y)
-        for (int x = 0; x < img.Width(); ++x)
-            q.setPixel(x, y, img.PixelAt(x, y));
-    return q;
-}
-
-} // namespace
+using jt6test::ToQImage;
 
 int main(int argc, char** argv)
 {

@@ -7,6 +7,8 @@
 
 #include "Toolkit2TestPack.h"
 
+#include "tests/support/ImageConversion.h"
+
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
@@ -14,19 +16,7 @@
 #include <string>
 
 using namespace SOUI;
-
-namespace {
-
-QImage ToQImage(const SImage& img)
-{
-    QImage q(img.Width(), img.Height(), QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < img.Height(); ++y)
-        for (int x = 0; x < img.Width(); ++x)
-            q.setPixel(x, y, img.PixelAt(x, y));
-    return q;
-}
-
-} // namespace
+using jt6test::ToQImage;
 
 int main(int argc, char** argv)
 {
