@@ -55,7 +55,8 @@ struct ShellState {
     std::unique_ptr<SOUI::STranslatorMgr> translators;
 
     // The device link. The protocol object outlives the stack; the backend
-    // outlives both the stack and the device it opened.
+    // outlives both the stack and the device it opened. Start-up makes the
+    // Linux hidraw backend unless one is set beforehand (a simulated device).
     CParameterController parameterController;
     std::unique_ptr<jt6os::IHidBackend> hidBackend;
     DeviceStack device;

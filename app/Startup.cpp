@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/DeviceKey.h"
 #include "app/MainDlg.h"
+#include "app/ShellBoard.h"
 #include "app/ShellState.h"
 #include "app/TipWnd.h"
 #include "app/ToolkitSetup.h"
@@ -25,7 +26,9 @@ constexpr int kStartFailed = -1;
 
 bool BuildDeviceStack(ShellState& shell)
 {
-    shell.hidBackend = jt6os::CreateLinuxHidBackend();
+    // A backend given beforehand (a simulated device) is used as it is.
+    if (!shell.hidBackend)
+        shell.hidBackend = jt6os::CreateLinuxHidBackend();
     if (!shell.hidBackend)
         return false;
     shell.device = ConnectDeviceStack(*shell.hidBackend, shell.parameterController,
@@ -38,7 +41,7 @@ bool BuildDeviceStack(ShellState& shell)
 // False when the window cannot be created.
 bool RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignals& signals)
 {
-    CMainDlg window(shell, nullptr);
+    CMainDlg window(shell, std::make_unique<CShellBoard>(shell, TheSoundBoardState()));
     if (!window.Create())
         return false;
     window.SendMessage(WM_INITDIALOG);

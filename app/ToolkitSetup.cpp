@@ -3,11 +3,14 @@
 #include "ClipsPack.h"
 #include "UiPack.h"
 #include "app/ShellState.h"
+#include "controls/RegisterControls.h"
+#include "platform/os/KeyboardLayout.h"
 #include "platform/ui/UiLog.h"
 
 #include <pugixml.hpp>
 #include "res/ui/NamedIds.h"
 
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -16,6 +19,27 @@ using namespace SOUI;
 namespace {
 // The name Qt gives the X11 WM_CLASS, whatever path started the program.
 char kProgramName[] = "velkor-jt6";
+
+// The first character of a UTF-8 text; 0 when it is empty or malformed.
+char32_t FirstCodePoint(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || text.size() < std::size_t(length))
+        return 0;
+    if (length == 1)
+        return lead;
+    char32_t c = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[i]);
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (next & 0x3F);
+    }
+    return c;
+}
 
 } // namespace
 
@@ -31,6 +55,10 @@ bool InitToolkit(ShellState& shell)
         return false;
     }
     SApplication& app = *shell.app;
+    // Before the UI definition, whose skin table already names our skins.
+    RegisterProgramControls(app);
+    // Hotkey texts show the punctuation keys as the user's keyboard labels them.
+    app.SetKeyCharLookup([](UINT vk) { return FirstCodePoint(jt6os::KeyboardCharacterForVirtualKey(vk)); });
     app.AddResourcePack(jt6pack_Clips());
     app.AddResourcePack(jt6pack_Ui());
 

@@ -7,41 +7,11 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
-#include <pugixml.hpp>
 
 using namespace SOUI;
 
 namespace {
-
-// A window that runs a script when its message comes round in a loop.
-class ScriptHost final : public SHostWnd {
-public:
-    ScriptHost()
-    {
-        doc_.load_string("<SOUI width=\"10\" height=\"10\"><root/></SOUI>");
-        CreateFromXml(doc_.child("SOUI"));
-    }
-    void RunInLoop(std::function<void()> script)
-    {
-        script_ = std::move(script);
-        PostMessage(WM_APP);
-    }
-
-protected:
-    bool OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
-    {
-        if (msg != WM_APP)
-            return SHostWnd::OnWindowMessage(msg, wParam, lParam, result);
-        script_();
-        return true;
-    }
-
-private:
-    pugi::xml_document doc_;
-    std::function<void()> script_;
-};
 
 class InputHotKeyDlgTest : public testing::Test {
 protected:

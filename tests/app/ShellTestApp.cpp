@@ -14,3 +14,23 @@ ShellState& TestShell()
     }();
     return *shell;
 }
+
+ScriptHost::ScriptHost()
+{
+    doc_.load_string("<SOUI width=\"10\" height=\"10\"><root/></SOUI>");
+    CreateFromXml(doc_.child("SOUI"));
+}
+
+void ScriptHost::RunInLoop(std::function<void()> script)
+{
+    script_ = std::move(script);
+    PostMessage(SOUI::WM_APP);
+}
+
+bool ScriptHost::OnWindowMessage(SOUI::UINT msg, SOUI::WPARAM wParam, SOUI::LPARAM lParam, SOUI::LRESULT& result)
+{
+    if (msg != SOUI::WM_APP)
+        return SHostWnd::OnWindowMessage(msg, wParam, lParam, result);
+    script_();
+    return true;
+}

@@ -69,6 +69,26 @@ std::uint32_t WaitForShownWindow(int pid)
     return code == 0 ? std::uint32_t(std::stoul(out)) : 0;
 }
 
+// The shown window of the process `pid` whose top-left corner is at (x, y)
+// (a popup menu), or 0 when none shows up within a few seconds.
+std::uint32_t WaitForMenuAt(int pid, int x, int y)
+{
+    const std::string corner = "Position: " + std::to_string(x) + "," + std::to_string(y);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string out =
+            runCommand({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", ""});
+        for (std::size_t at = 0; at < out.size();) {
+            const std::size_t end = out.find('\n', at);
+            const std::string id = out.substr(at, end - at);
+            at = end == std::string::npos ? out.size() : end + 1;
+            if (!id.empty() && runCommand({"xdotool", "getwindowgeometry", id}).find(corner) != std::string::npos)
+                return std::uint32_t(std::stoul(id));
+        }
+        runCommand({"sleep", "0.05"});
+    }
+    return 0;
+}
+
 // Every window named "VELKOR JT6" of the process `pid`, shown or not.
 std::vector<std::string> WindowsOf(int pid)
 {
@@ -239,6 +259,26 @@ TEST_F(ShellE2ETest, CloseButtonEndsTheProcessAndRemovesTheTrayItem)
 
     // The close button sits at the right end of the caption bar.
     runCommand({"xdotool", "mousemove", "--sync", "--window", std::to_string(window), "332", "30", "click", "1"});
+    EXPECT_EQ(program.wait(10s), 0);
+    EXPECT_TRUE(watcher_.waitForItemGone(item, 10s));
+}
+
+TEST_F(ShellE2ETest, TrayMenuExitEndsTheProcessAndRemovesTheTrayItem)
+{
+    ChildProcess program = session_.start();
+    const std::string item = WaitUntilRunning();
+    ASSERT_NE(WaitForShownWindow(program.pid()), 0u);
+
+    // The tray menu opens at the pointer: "显示窗口" first, then "退出".
+    const int menuX = 200, menuY = 200;
+    runCommand({"xdotool", "mousemove", "--sync", std::to_string(menuX), std::to_string(menuY)});
+    ASSERT_TRUE(SniWatcher::callItem(item, "ContextMenu", menuX, menuY));
+    const std::uint32_t menu = WaitForMenuAt(program.pid(), menuX, menuY);
+    ASSERT_NE(menu, 0u) << "no tray menu";
+    // Items are 26 px high below a 5 px margin.
+    const int exitItemY = 5 + 26 + 13;
+    runCommand({"xdotool", "mousemove", "--sync", "--window", std::to_string(menu), "40", std::to_string(exitItemY),
+                "click", "1"});
     EXPECT_EQ(program.wait(10s), 0);
     EXPECT_TRUE(watcher_.waitForItemGone(item, 10s));
 }

@@ -1,0 +1,38 @@
+#include "app/ShellBoard.h"
+
+#include "app/MainDlg.h"
+#include "board/AudioPlayerFactory.h"
+#include "platform/os/GlobalHotkeys.h"
+
+using namespace SOUI;
+
+CShellBoard::CShellBoard(ShellState& shell, SoundBoardState& board)
+    : tips_(shell), keyLoader_(shell, board)
+{
+    controller_ = std::make_unique<CUIEventHandler>(
+        CMainDlg::kLayout, board,
+        BoardServices{prompt_, hotkeyDialog_, tips_, contextMenu_, keyLoader_, clock_, EngineAudioPlayerFactory(),
+                      [](jt6os::HotkeySink sink) { return jt6os::CreateGlobalHotkeys(std::move(sink)); }});
+}
+
+void CShellBoard::Start(SHostWnd& host)
+{
+    hotkeyDialog_.Bind(&host);
+    tips_.Bind(&host);
+    keyLoader_.Bind(host.GetHwnd());
+    controller_->Start(host);
+}
+
+void CShellBoard::TearDown()
+{
+    controller_->TearDown();
+    hotkeyDialog_.Bind(nullptr);
+    tips_.Bind(nullptr);
+    keyLoader_.Bind(0);
+}
+
+bool CShellBoard::OnBoardEvent(EventArgs& evt) { return controller_->OnBoardEvent(evt); }
+
+void CShellBoard::OnCommand(unsigned id, unsigned code) { controller_->OnCommand(id, code); }
+
+bool CShellBoard::OnTimer(UINT_PTR id) { return controller_->OnTimer(id); }

@@ -1,0 +1,51 @@
+#include "app/ShellBoardServices.h"
+
+#include "HidDevice/KeyLoad/LoadSoundIntoKey.h"
+#include "app/InputHotKeyDlg.h"
+#include "app/ShellState.h"
+#include "app/TipWnd.h"
+#include "board/SoundBoardState.h"
+#include "board/SoundCatalogue.h"
+#include "platform/ui/SMessageBox.h"
+
+using namespace SOUI;
+
+int CShellHotkeyDialog::Run(HotkeyCode initial, HotkeyCode& chosen)
+{
+    if (!mainWindow_ || !mainWindow_->IsWindow())
+        return IDCANCEL;
+    SInputHotKeyDlg dialog(initial);
+    if (dialog.DoModal(mainWindow_->GetHwnd()) != IDOK)
+        return IDCANCEL;
+    chosen = dialog.GetHotKey();
+    return IDOK;
+}
+
+void CShellTips::ShowTipAtButton(int id, std::string_view text)
+{
+    if (mainWindow_ && mainWindow_->IsWindow())
+        ::ShowTipAtButton(shell_, *mainWindow_, id, text);
+}
+
+std::span<const std::uint8_t> CShellKeyLoader::FindClip(const SoundBoardState& board, int soundId)
+{
+    const std::string_view name = SoundCatalogue::ResourceNameById(soundId);
+    if (name.empty() || !board.resources)
+        return {};
+    return SoundCatalogue::ClipBytes(*board.resources, name);
+}
+
+void CShellKeyLoader::LoadSoundIntoKey(int soundId, int keyNumber)
+{
+    KeyLoadServices services;
+    services.manager = shell_.device.manager;
+    if (shell_.device.builder)
+        services.workers = &shell_.device.builder->GetSendWorkers();
+    const SoundBoardState& board = board_;
+    services.findClip = [&board](int id) { return FindClip(board, id); };
+    services.showError = [](HWND owner, std::string_view text, std::string_view caption) {
+        SMessageBox(owner, text, caption, MB_OK);
+    };
+    services.mainWnd = mainWnd_;
+    ::LoadSoundIntoKey(services, soundId, static_cast<uint16_t>(keyNumber));
+}

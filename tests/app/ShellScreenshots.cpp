@@ -1,0 +1,123 @@
+// Writes docs screenshots of the real main window and what opens over it,
+// drawn from the program's own resources: app_screenshots <output folder>.
+// main-window.png, menu.png (a sound's context menu with "Save to device"
+// open), tip.png (the hotkey refusal above a button), hotkey-dialog.png and
+// msgbox.png.
+#include "app/InputHotKeyDlg.h"
+#include "app/MainDlg.h"
+#include "app/ShellBoard.h"
+#include "app/TipWnd.h"
+#include "tests/app/ShellTestApp.h"
+
+#include "ClipsPack.h"
+#include "board/BoardSettings.h"
+#include "board/CUIEventHandler.h"
+#include "board/SoundBoardState.h"
+#include "platform/ui/SMenu.h"
+#include "platform/ui/SMessageBox.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace SOUI;
+
+namespace {
+
+QImage ToQImage(const SImage& img)
+{
+    QImage q(img.Width(), img.Height(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x)
+            q.setPixel(x, y, img.PixelAt(x, y));
+    return q;
+}
+
+// The windows drawn in order (later ones on top) at their screen places.
+bool SaveComposed(const std::vector<SHostWnd*>& windows, const std::string& path)
+{
+    CRect all = windows.front()->GetWindowRect();
+    for (SHostWnd* w : windows)
+        all = all.Union(w->GetWindowRect());
+    QImage shot(all.Width(), all.Height(), QImage::Format_ARGB32_Premultiplied);
+    shot.fill(Qt::transparent);
+    QPainter p(&shot);
+    for (SHostWnd* w : windows) {
+        const CRect r = w->GetWindowRect();
+        p.drawImage(r.left - all.left, r.top - all.top, ToQImage(w->RenderToImage()));
+    }
+    p.end();
+    const bool ok = shot.save(QString::fromStdString(path), "PNG", 9);
+    if (!ok)
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: app_screenshots <folder>\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    ShellState& shell = TestShell();
+    SApplication& app = *shell.app;
+    SoundBoardState board;
+    // The first-start settings, in memory only.
+    LoadBoardSettings(board, "", jt6pack_Clips());
+
+    CMainDlg window(shell, std::make_unique<CShellBoard>(shell, board));
+    if (!window.Create())
+        return 1;
+    window.SendMessage(WM_INITDIALOG);
+    window.CenterWindow();
+    window.ShowWindow(SW_SHOWNORMAL);
+    ScriptHost script;
+
+    bool ok = SaveComposed({&window}, folder + "/main-window.png");
+
+    // The context menu of the second sound, where a right click opens it.
+    SWindow* button = window.FindChildByID(3601);
+    if (!button)
+        return 1;
+    CPoint at = button->GetWindowRect().CenterPoint();
+    window.ClientToScreen(at);
+    SMenu menu;
+    menu.LoadMenu(board.hotkeys.CodeOf(3601) ? CUIEventHandler::kMenuWithHotkey : CUIEventHandler::kMenuWithoutHotkey);
+    script.RunInLoop([&] {
+        SHostWnd* top = app.HostFromHandle(menu.GetMenuWindow(0));
+        top->InjectKeyDown(VK_DOWN);
+        top->InjectKeyDown(VK_RIGHT);
+        SHostWnd* sub = app.HostFromHandle(menu.GetMenuWindow(1));
+        sub->InjectKeyDown(VK_DOWN);
+        ok = SaveComposed({&window, top, sub}, folder + "/menu.png") && ok;
+        top->InjectKeyDown(VK_ESCAPE);
+        top->InjectKeyDown(VK_ESCAPE);
+    });
+    menu.TrackPopupMenu(0, at.x, at.y, window.GetHwnd());
+
+    ShowTipAtButton(shell, window, 3601, "热键已经被其他特效占用，设置热键失败！");
+    if (CTipWnd* tip = CurrentTip(shell))
+        ok = SaveComposed({&window, tip}, folder + "/tip.png") && ok;
+    DestroyTip(shell);
+
+    SInputHotKeyDlg dialog(0x00060074); // Ctrl+Shift+F5
+    script.RunInLoop([&] {
+        ok = SaveComposed({&dialog}, folder + "/hotkey-dialog.png") && ok;
+        dialog.EndDialog(IDCANCEL);
+    });
+    dialog.DoModal(window.GetHwnd());
+
+    SMessageBoxImpl box(app.GetMessageBoxTemplate());
+    script.RunInLoop([&] {
+        ok = SaveComposed({&box}, folder + "/msgbox.png") && ok;
+        box.EndDialog(IDOK);
+    });
+    box.MessageBox(window.GetHwnd(), "未找到声音资源", "错误", MB_OK);
+    return ok ? 0 : 1;
+}
