@@ -57,6 +57,7 @@ bool CMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& 
     case WM_TIMER: OnTimer(wParam); return true;
     case WM_DEVICECHANGE: OnDeviceChange(wParam, lParam); return true;
     case WM_TRAY_CALLBACK: OnTrayNotify(lParam); return true;
+    case kAddTrayMessage: OnAddTray(); return true;
     default: return SHostWnd::OnWindowMessage(msg, wParam, lParam, result);
     }
 }
@@ -80,10 +81,18 @@ void CMainDlg::OnDestroyWindow()
 void CMainDlg::OnInitDialog()
 {
     tray_.Init(GetHwnd());
-    tray_.Add();
+    trayPending_ = PostMessage(kAddTrayMessage);
     shell_.mainWindow = this;
     if (board_)
         board_->Start(*this);
+}
+
+void CMainDlg::OnAddTray()
+{
+    if (!trayPending_)
+        return;
+    trayPending_ = false;
+    tray_.Add();
 }
 
 void CMainDlg::OnCommand(unsigned id, unsigned code)

@@ -11,8 +11,10 @@ struct ShellState;
 // The main window, from "LAYOUT:XML_MAINWND": the frame around the sound
 // board, its tray icon and its close path. Closing it always ends the program.
 //
-// Window messages: WM_INITDIALOG initialises (tray icon, ShellState's main
-// window, board start); WM_CLOSE runs the close path; WM_COMMAND acts only
+// Window messages: WM_INITDIALOG initialises (ShellState's main window, board
+// start) and posts kAddTrayMessage, which adds the tray icon once the message
+// loop runs, so that the window shows without waiting for the desktop's
+// notification area; WM_CLOSE runs the close path; WM_COMMAND acts only
 // with notification code 0 (7 shows the window, 10 closes it) and goes to the
 // board with its id and code; WM_TIMER 1011 ends the start-up "always on top",
 // other timers go to the board; WM_DEVICECHANGE goes to the device presence
@@ -27,6 +29,7 @@ public:
     static constexpr unsigned kCloseAnimationMs = 200;
     static constexpr unsigned kCmdShowWindow = 7;
     static constexpr unsigned kCmdExit = 10;
+    static constexpr SOUI::UINT kAddTrayMessage = SOUI::WM_APP + 1;
 
     // `shell` is borrowed; `board` may be null (a window without a board).
     CMainDlg(ShellState& shell, std::unique_ptr<IMainBoard> board);
@@ -49,6 +52,7 @@ protected:
 
 private:
     void OnInitDialog();
+    void OnAddTray();
     void OnCommand(unsigned id, unsigned code);
     void OnTimer(SOUI::UINT_PTR id);
     void OnTrayNotify(SOUI::LPARAM mouseMessage);
@@ -57,5 +61,6 @@ private:
 
     ShellState& shell_;
     SShellNotifyIcon tray_;
+    bool trayPending_ = false;
     std::unique_ptr<IMainBoard> board_;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/ui/SHostWnd.h"
 #include "platform/ui/UiLog.h"
+#include "platform/ui/qt/QtFontWarmUp.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
@@ -59,6 +60,8 @@ public:
             SOUI_LOG_ERROR("no display can be opened");
             return;
         }
+        // Loading the font configuration overlaps Qt's start and the loading of the markup.
+        fonts_ = std::make_unique<qt::FontWarmUp>();
         if (!std::getenv("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "xcb");
         qapp_ = std::make_unique<QApplication>(argc_, args_.data());
@@ -75,6 +78,12 @@ public:
     }
 
     bool Valid() const { return valid_; }
+
+    void AwaitFonts()
+    {
+        if (fonts_)
+            fonts_->Wait();
+    }
 
     HWND Register(SHostWnd* host)
     {
@@ -234,6 +243,7 @@ private:
     std::vector<char*> args_;
     int argc_ = 0;
     bool valid_ = false;
+    std::unique_ptr<qt::FontWarmUp> fonts_;
     std::unique_ptr<QApplication> qapp_;
     mutable std::mutex mutex_;
     std::map<HWND, SHostWnd*> hosts_;
@@ -249,6 +259,12 @@ private:
     HWND mainWnd_ = 0;
     int exitCode_ = 0;
 };
+
+void qt::AwaitFontWarmUp()
+{
+    if (SApplication* app = SApplication::Instance())
+        app->GetImpl().AwaitFonts();
+}
 
 SApplication::SApplication(std::string_view hostClassName, int argc, char** argv)
     : hostClassName_(hostClassName)

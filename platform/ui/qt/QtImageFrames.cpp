@@ -1,7 +1,8 @@
-// Frame decoding with Qt's image readers. Qt's GIF reader reports a stored
-// delay of 0 as 100 ms, so GIF delays are read from the stream itself.
+// Image and frame decoding with Qt's image readers. Qt's GIF reader reports a
+// stored delay of 0 as 100 ms, so GIF delays are read from the stream itself.
 
 #include "platform/ui/GifFrameDelays.h"
+#include "platform/ui/SImage.h"
 #include "platform/ui/SImageFrames.h"
 
 #include <QtCore/QBuffer>
@@ -11,11 +12,53 @@
 #include <QtGui/QImageReader>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace SOUI {
 
 namespace {
+
+// The Qt image format of encoded bytes by their signature; empty when unknown.
+QByteArray FormatOf(std::span<const unsigned char> bytes)
+{
+    static constexpr std::array<unsigned char, 8> kPng{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static constexpr std::array<unsigned char, 4> kGif{'G', 'I', 'F', '8'};
+    auto startsWith = [bytes](const auto& signature) {
+        return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
+    };
+    if (startsWith(kPng))
+        return QByteArrayLiteral("png");
+    if (startsWith(kGif))
+        return QByteArrayLiteral("gif");
+    return {};
+}
+
+// A Qt image reader on bytes in memory, read in place. A known format is read
+// by its own handler only: without a named format Qt offers the bytes to
+// every image plugin first, loading each of them on the way.
+class BytesReader {
+public:
+    explicit BytesReader(std::span<const unsigned char> bytes)
+        : data_(QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()))),
+          buffer_(&data_)
+    {
+        if (bytes.empty() || !buffer_.open(QIODevice::ReadOnly))
+            return;
+        reader_.setDevice(&buffer_);
+        const QByteArray format = FormatOf(bytes);
+        reader_.setFormat(format);
+        reader_.setAutoDetectImageFormat(format.isEmpty());
+    }
+
+    // Null when the bytes could not be opened.
+    QImageReader* get() { return reader_.device() ? &reader_ : nullptr; }
+
+private:
+    QByteArray data_;
+    QBuffer buffer_;
+    QImageReader reader_;
+};
 
 SImagePtr ToPremultipliedImage(const QImage& frame)
 {
@@ -30,31 +73,37 @@ SImagePtr ToPremultipliedImage(const QImage& frame)
 
 } // namespace
 
+SImagePtr DecodeImage(std::span<const unsigned char> bytes)
+{
+    BytesReader bytesReader(bytes);
+    QImageReader* reader = bytesReader.get();
+    QImage img;
+    if (!reader || !reader->read(&img) || img.isNull())
+        return nullptr;
+    return ToPremultipliedImage(img);
+}
+
 std::vector<SImageFrame> DecodeImageFrames(std::span<const unsigned char> bytes)
 {
     std::vector<SImageFrame> frames;
-    if (bytes.empty())
+    BytesReader bytesReader(bytes);
+    QImageReader* reader = bytesReader.get();
+    if (!reader)
         return frames;
     std::vector<int> gifDelays;
     const bool isGif = ReadGifFrameDelays(bytes, gifDelays);
-
-    QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-    QBuffer buffer(&data);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return frames;
-    QImageReader reader(&buffer);
     for (;;) {
         // Qt gives the delay of the frame that read() returns next.
-        const int qtDelayMs = reader.nextImageDelay();
+        const int qtDelayMs = reader->nextImageDelay();
         QImage img;
-        if (!reader.read(&img) || img.isNull())
+        if (!reader->read(&img) || img.isNull())
             break;
         const std::size_t i = frames.size();
         int delay = std::max(qtDelayMs, 0) / 10;
         if (isGif)
             delay = i < gifDelays.size() ? gifDelays[i] : 0;
         frames.push_back({ToPremultipliedImage(img), delay});
-        if (!reader.supportsAnimation())
+        if (!reader->supportsAnimation())
             break;
     }
     return frames;

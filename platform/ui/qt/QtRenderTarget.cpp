@@ -1,5 +1,7 @@
 #include "platform/ui/qt/QtRenderTarget.h"
 
+#include "platform/ui/qt/QtFontWarmUp.h"
+
 #include <QtGui/QFontMetrics>
 
 namespace SOUI::qt {
@@ -14,6 +16,7 @@ QImage WrapImage(const SImage& image)
 
 QFont ToQFont(const SFontDesc& font)
 {
+    AwaitFontWarmUp();
     QFont f;
     if (!font.face.empty())
         f.setFamilies({QString::fromStdString(font.face)});
@@ -128,20 +131,6 @@ CSize MeasureTextExtent(std::string_view text, const SFontDesc& font, int maxWid
     }
     QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, s);
     return {r.width(), r.height()};
-}
-
-SImagePtr DecodeImage(std::span<const unsigned char> bytes)
-{
-    QImage img = QImage::fromData(bytes.data(), int(bytes.size()));
-    if (img.isNull())
-        return nullptr;
-    img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    std::vector<std::uint32_t> pixels(std::size_t(img.width()) * std::size_t(img.height()));
-    for (int y = 0; y < img.height(); ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
-        std::copy(row, row + img.width(), pixels.begin() + std::ptrdiff_t(y) * img.width());
-    }
-    return std::make_shared<const SImage>(img.width(), img.height(), std::move(pixels));
 }
 
 } // namespace SOUI

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 using namespace SOUI;
 
 namespace {
@@ -123,6 +126,16 @@ TEST_F(SkinRender, HoverFadeRunsOnAnimationFramesAndStops)
     EXPECT_EQ(fade->GetFadeAlpha(), 255) << "passing 254 ends the fade";
     EXPECT_FALSE(SApplication::Instance()->IsTimelineRunning()) << "no frames once every fade has ended";
     EXPECT_EQ(At(host.RenderToImage(), 85, 45), kGreen);
+}
+
+// Qt asks every image plugin whether it reads bytes of an unnamed format,
+// loading each of them (and their libraries) on the way; PNG skins name theirs.
+TEST_F(SkinRender, PngSkinsDecodeWithoutLoadingAnyImagePlugin)
+{
+    ASSERT_FALSE(host.RenderToImage().IsNull());
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        EXPECT_EQ(line.find("/imageformats/"), std::string::npos) << line;
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <mutex>
+#include <thread>
+
+namespace SOUI::qt {
+
+// Loads the system font configuration (fontconfig's rules and font caches)
+// on a worker thread while the rest of the start-up goes on, so that the
+// first text measurement does not pay for it on the UI thread. The worker
+// touches fontconfig only, never Qt, so it may run before and while Qt starts.
+class FontWarmUp {
+public:
+    FontWarmUp();  // starts the worker
+    ~FontWarmUp(); // waits for it
+    FontWarmUp(const FontWarmUp&) = delete;
+    FontWarmUp& operator=(const FontWarmUp&) = delete;
+
+    // Returns once the configuration is loaded. Any thread, any number of times.
+    void Wait();
+
+private:
+    std::thread worker_;
+    std::once_flag joined_;
+};
+
+// Waits for the font warm-up of the running application, when there is one.
+// Called before Qt resolves a font for the first time.
+void AwaitFontWarmUp();
+
+} // namespace SOUI::qt
