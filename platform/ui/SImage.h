@@ -9,9 +9,14 @@
 
 namespace SOUI {
 
-// A decoded bitmap: premultiplied ARGB pixels, 32 bits each as 0xAARRGGBB in
-// native byte order, rows without padding. Immutable once made; skins share
-// images through SImagePtr.
+// A bitmap: premultiplied ARGB pixels, 32 bits each as 0xAARRGGBB in native
+// byte order, rows without padding. Immutable once made; skins share images
+// through SImagePtr.
+//
+// An image made by DecodeImageOnFirstUse knows its size from the start and
+// decodes its pixels on the first call of Pixels() or PixelAt(), which every
+// drawing and conversion goes through. That first call changes the image's
+// hidden state: like every toolkit call it is made on the UI thread only.
 class SImage {
 public:
     SImage() = default;
@@ -23,14 +28,21 @@ public:
     int Height() const { return height_; }
     CSize Size() const { return {width_, height_}; }
     bool IsNull() const { return width_ <= 0 || height_ <= 0; }
-    std::span<const std::uint32_t> Pixels() const { return pixels_; }
+    // Width() * Height() pixels, row by row; decodes them on first use.
+    std::span<const std::uint32_t> Pixels() const;
     // The premultiplied pixel at (x, y); 0 outside the image.
     std::uint32_t PixelAt(int x, int y) const;
 
 private:
+    friend std::shared_ptr<const SImage> DecodeImageOnFirstUse(std::span<const unsigned char> bytes);
+    SImage(int width, int height, std::span<const unsigned char> encoded);
+    const std::vector<std::uint32_t>& DecodedPixels() const;
+
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    // The encoded bytes while the pixels are still to be decoded, else empty.
+    mutable std::span<const unsigned char> encoded_;
+    mutable std::vector<std::uint32_t> pixels_;
 };
 
 using SImagePtr = std::shared_ptr<const SImage>;
@@ -38,6 +50,12 @@ using SImagePtr = std::shared_ptr<const SImage>;
 // Decodes an encoded image (PNG, and whatever else the backend reads) from
 // bytes in memory. Returns nullptr when the bytes are not an image.
 SImagePtr DecodeImage(std::span<const unsigned char> bytes);
+
+// The same for bytes that outlive the image (resources built into the
+// program): a PNG gets its size from its header now and its pixels when they
+// are first used; anything else is decoded now. A PNG whose pixels then fail
+// to decode logs one error and stays a transparent image of its header's size.
+SImagePtr DecodeImageOnFirstUse(std::span<const unsigned char> bytes);
 
 // Straight-alpha components of a premultiplied pixel, for tests and
 // colorizing skins.

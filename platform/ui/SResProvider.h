@@ -36,8 +36,9 @@ public:
     // logged, when the resource is missing or not well-formed.
     bool LoadXml(pugi::xml_document& doc, std::string_view address, std::string_view defaultType = "LAYOUT") const;
 
-    // The decoded image at `address` (default type "IMG"), decoded once and
-    // shared; nullptr, with an error logged, when it is missing or no image.
+    // The image at `address` (default type "IMG"), made once and shared; a
+    // PNG's pixels are decoded when first drawn. nullptr, with an error
+    // logged, when it is missing or no image.
     SImagePtr LoadImage(std::string_view address) const;
     // An icon: "ICON_LOGO" or "ICON_LOGO:16" (an "ICON" resource holding a
     // PNG or ICO; the size suffix picks the nearest size where the backend

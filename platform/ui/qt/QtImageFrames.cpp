@@ -2,6 +2,7 @@
 // stored delay of 0 as 100 ms, so GIF delays are read from the stream itself.
 
 #include "platform/ui/GifFrameDelays.h"
+#include "platform/ui/ImageDecoder.h"
 #include "platform/ui/SImage.h"
 #include "platform/ui/SImageFrames.h"
 
@@ -60,7 +61,7 @@ private:
     QImageReader reader_;
 };
 
-SImagePtr ToPremultipliedImage(const QImage& frame)
+SImage ToPremultipliedImage(const QImage& frame)
 {
     const QImage img = frame.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     std::vector<std::uint32_t> pixels(std::size_t(img.width()) * std::size_t(img.height()));
@@ -68,18 +69,18 @@ SImagePtr ToPremultipliedImage(const QImage& frame)
         const auto* row = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
         std::copy(row, row + img.width(), pixels.begin() + std::ptrdiff_t(y) * img.width());
     }
-    return std::make_shared<const SImage>(img.width(), img.height(), std::move(pixels));
+    return SImage(img.width(), img.height(), std::move(pixels));
 }
 
 } // namespace
 
-SImagePtr DecodeImage(std::span<const unsigned char> bytes)
+SImage detail::DecodeStillImage(std::span<const unsigned char> bytes)
 {
     BytesReader bytesReader(bytes);
     QImageReader* reader = bytesReader.get();
     QImage img;
     if (!reader || !reader->read(&img) || img.isNull())
-        return nullptr;
+        return {};
     return ToPremultipliedImage(img);
 }
 
@@ -102,7 +103,7 @@ std::vector<SImageFrame> DecodeImageFrames(std::span<const unsigned char> bytes)
         int delay = std::max(qtDelayMs, 0) / 10;
         if (isGif)
             delay = i < gifDelays.size() ? gifDelays[i] : 0;
-        frames.push_back({ToPremultipliedImage(img), delay});
+        frames.push_back({std::make_shared<const SImage>(ToPremultipliedImage(img)), delay});
         if (!reader->supportsAnimation())
             break;
     }
