@@ -75,6 +75,10 @@ public:
     {
         watches_.clear();
         frameTimer_.stop();
+        // Qt's shutdown releases fontconfig's configuration: the warm-up must
+        // be done with it first, also when no text was ever measured.
+        if (fonts_)
+            fonts_->Wait();
     }
 
     bool Valid() const { return valid_; }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <mutex>
-#include <thread>
+#include <future>
 
 namespace SOUI::qt {
 
@@ -9,6 +8,8 @@ namespace SOUI::qt {
 // on a worker thread while the rest of the start-up goes on, so that the
 // first text measurement does not pay for it on the UI thread. The worker
 // touches fontconfig only, never Qt, so it may run before and while Qt starts.
+// It is detached and reports through a future: a process that never measures
+// text and never destroys its application leaves no unjoined thread behind.
 class FontWarmUp {
 public:
     FontWarmUp();  // starts the worker
@@ -17,11 +18,10 @@ public:
     FontWarmUp& operator=(const FontWarmUp&) = delete;
 
     // Returns once the configuration is loaded. Any thread, any number of times.
-    void Wait();
+    void Wait() const;
 
 private:
-    std::thread worker_;
-    std::once_flag joined_;
+    std::shared_future<void> loaded_;
 };
 
 // Waits for the font warm-up of the running application, when there is one.
