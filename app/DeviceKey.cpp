@@ -1,6 +1,6 @@
 #include "app/DeviceKey.h"
 
-#include "HidDevice/DeviceConnection.h"
+#include "HidDevice/DeviceStack.h"
 #include "platform/os/ProfileFile.h"
 
 namespace {

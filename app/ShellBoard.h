@@ -5,7 +5,7 @@
 #include "app/ShellBoardServices.h"
 #include "board/CUIEventHandler.h"
 #include "board/IContextMenu.h"
-#include "platform/os/ClockSteady.h"
+#include "platform/core/SteadyClock.h"
 
 #include <memory>
 
@@ -35,7 +35,7 @@ private:
     CShellTips tips_;
     ToolkitContextMenu contextMenu_;
     CShellKeyLoader keyLoader_;
-    jt6os::SteadyClock clock_;
+    SOUI::SteadyClock clock_;
     // Last, so it goes first: it borrows every service above.
     std::unique_ptr<CUIEventHandler> controller_;
 };

@@ -3,7 +3,7 @@
 #include "board/IDeviceKeyLoader.h"
 #include "board/IHotkeyDialog.h"
 #include "board/ITipShower.h"
-#include "platform/ui/Messages.h"
+#include "platform/core/Messages.h"
 
 #include <span>
 #include <cstdint>

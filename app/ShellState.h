@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HidDevice/DeviceConnection.h"
+#include "HidDevice/DeviceStack.h"
 #include "HidDevice/ParameterController.h"
 #include "HidDevice/Presence/HidNotification.h"
 #include "platform/os/HidBackend.h"

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <source_location>
-#include <string_view>
+#include "platform/core/Log.h"
 
-// Logs an error of the board through the toolkit's log manager (error level,
-// tag "board", with the place in the source); when no manager is installed or
-// it does not take error entries, the text goes to standard error. Never
+// Errors of the board, under the tag "board" (platform/core/Log.h). Never
 // shows anything to the user.
-void LogBoardError(std::string_view message, std::source_location where = std::source_location::current());
+#define JT6_BOARD_ERROR(message) ::SOUI::WriteLog(::SOUI::LOG_LEVEL_ERROR, "board", JT6_LOG_SITE, (message))

@@ -73,7 +73,7 @@ std::optional<int> readNumber(const ProfileDocument& doc, std::string_view secti
         return std::nullopt;
     const auto number = jt6os::ParseProfileInt(text);
     if (!number)
-        LogBoardError("settings: [" + std::string(section) + "] " + std::string(key) + "=" + std::string(text) +
+        JT6_BOARD_ERROR("settings: [" + std::string(section) + "] " + std::string(key) + "=" + std::string(text) +
                       " is no number; the default is used");
     return number;
 }
@@ -116,7 +116,7 @@ void readAssignments(const ProfileDocument& doc, HotkeyAssignments& hotkeys)
     for (const auto& [index, value] : numbered) {
         Record record{};
         if (!jt6os::DecodeProfileStruct(value, record)) {
-            LogBoardError("settings: hotkey assignment " + std::to_string(index) + " (" + std::string(value) +
+            JT6_BOARD_ERROR("settings: hotkey assignment " + std::to_string(index) + " (" + std::string(value) +
                           ") is no valid record and is skipped");
             continue;
         }
@@ -134,7 +134,7 @@ void readSettings(const ProfileDocument& doc, SoundBoardState& state)
     const int volume = readNumber(doc, kConfigSection, kVolumeKey).value_or(kDefaultVolume);
     state.volume = std::clamp(volume, 0, 100);
     if (state.volume != volume)
-        LogBoardError("settings: volume " + std::to_string(volume) + " is outside 0..100 and is brought into range");
+        JT6_BOARD_ERROR("settings: volume " + std::to_string(volume) + " is outside 0..100 and is brought into range");
     state.topMost = readNumber(doc, kConfigSection, kTopMostKey).value_or(kDefaultTopMost);
     state.enableHotKey = readNumber(doc, kConfigSection, kEnableHotKeyKey).value_or(kDefaultEnableHotKey);
 }
@@ -147,7 +147,7 @@ std::optional<ProfileDocument> loadForWriting(const std::string& path)
         return std::nullopt;
     ProfileLoad load = jt6os::LoadProfile(path);
     if (load.status == ProfileLoadStatus::Unreadable) {
-        LogBoardError("settings not written: " + load.error);
+        JT6_BOARD_ERROR("settings not written: " + load.error);
         return std::nullopt;
     }
     return std::move(load.document);
@@ -158,7 +158,7 @@ bool store(const std::string& path, const ProfileDocument& doc)
     std::string error;
     if (jt6os::StoreProfile(path, doc, &error))
         return true;
-    LogBoardError("settings not written: " + error);
+    JT6_BOARD_ERROR("settings not written: " + error);
     return false;
 }
 
@@ -189,7 +189,7 @@ void LoadBoardSettings(SoundBoardState& state, std::string_view dataFolder, cons
     state.settingsPath = BoardSettingsPath(dataFolder);
     state.resources = resources;
     if (state.settingsPath.empty()) {
-        LogBoardError("settings: there is no data folder; the settings are not kept");
+        JT6_BOARD_ERROR("settings: there is no data folder; the settings are not kept");
         applyFirstStartSettings(state);
         return;
     }
@@ -203,7 +203,7 @@ void LoadBoardSettings(SoundBoardState& state, std::string_view dataFolder, cons
         SaveBoardSettings(state);
         break;
     case ProfileLoadStatus::Unreadable:
-        LogBoardError("settings: " + load.error + "; defaults are used and the file is left as it is");
+        JT6_BOARD_ERROR("settings: " + load.error + "; defaults are used and the file is left as it is");
         applyMissingKeyDefaults(state);
         break;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board/HotkeyAssignments.h"
-#include "platform/ui/ResourcePack.h"
+#include "platform/core/ResourcePack.h"
 
 #include <string>
 #include <string_view>

@@ -106,7 +106,7 @@ void CUIEventHandler::Start(SHostWnd& host)
     mainHwnd_ = host.GetHwnd();
     boardRoot_ = host.FindChildByName(kBoardRootName);
     if (!boardRoot_)
-        LogBoardError("the main window has no board (" + std::string(kBoardRootName) + ")");
+        JT6_BOARD_ERROR("the main window has no board (" + std::string(kBoardRootName) + ")");
 
     if (boardRoot_) {
         if (SApplication* app = SApplication::Instance())
@@ -218,7 +218,7 @@ void CUIEventHandler::BuildCategory(SWindow& view, int firstId, const SoundCateg
             FormatMoodItem(layout_, placed, id, category.entries[i].caption, HotkeyLabel(state_.hotkeys, id));
         const std::size_t before = view.GetChildrenCount();
         if (!view.CreateChildren(xml) || view.GetChildrenCount() != before + 1) {
-            LogBoardError("the board item of sound " + std::to_string(id) + " could not be created");
+            JT6_BOARD_ERROR("the board item of sound " + std::to_string(id) + " could not be created");
             if (view.GetChildrenCount() > before)
                 view.DestroyChild(view.GetChild(view.GetChildrenCount() - 1));
             continue;

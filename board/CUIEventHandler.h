@@ -20,10 +20,8 @@ class IContextMenu;
 class IDeviceKeyLoader;
 class IHotkeyDialog;
 class ITipShower;
-namespace jt6os {
-class IClock;
-}
 namespace SOUI {
+class IClock;
 class CJt6Button;
 class SHostWnd;
 class SProgress;
@@ -41,7 +39,7 @@ struct BoardServices {
     ITipShower& tips;
     IContextMenu& contextMenu;
     IDeviceKeyLoader& keyLoader;
-    const jt6os::IClock& clock;
+    const SOUI::IClock& clock;
     AudioPlayerFactory makePlayer;
     // Empty: no global hotkeys (the switch still works as a setting).
     HotkeyServiceFactory makeHotkeys;

@@ -80,17 +80,17 @@ bool ReadMoodItemLayout(const SOUI::SApplication& app, std::string_view layoutNa
     pugi::xml_document doc;
     const std::string address = AddressOf(layoutName);
     if (!app.LoadXmlDoc(doc, address)) {
-        LogBoardError("the board layout " + address + " did not load");
+        JT6_BOARD_ERROR("the board layout " + address + " did not load");
         return false;
     }
     const pugi::xml_node board = FindByName(doc.child("SOUI"), "moodwnd");
     const pugi::xml_attribute attr = board.attribute("moodItemLayout");
     if (!attr) {
-        LogBoardError("the board layout " + address + " has no moodwnd with a moodItemLayout");
+        JT6_BOARD_ERROR("the board layout " + address + " has no moodwnd with a moodItemLayout");
         return false;
     }
     if (!ParseMoodItemLayout(attr.value(), layout)) {
-        LogBoardError(std::string("moodItemLayout \"") + attr.value() + "\" has fewer than five fields");
+        JT6_BOARD_ERROR(std::string("moodItemLayout \"") + attr.value() + "\" has fewer than five fields");
         return false;
     }
     return true;

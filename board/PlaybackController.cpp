@@ -5,7 +5,7 @@
 #include "board/IBoardView.h"
 #include "board/SoundBoardState.h"
 #include "board/SoundCatalogue.h"
-#include "platform/os/Clock.h"
+#include "platform/core/IClock.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,7 +17,7 @@ int barUnits(uint32_t ms) { return static_cast<int>(std::min<uint32_t>(ms, INT_M
 } // namespace
 
 PlaybackController::PlaybackController(SoundBoardState& state, IBoardView& view, IBoardPrompt& prompt,
-                                       const jt6os::IClock& clock, AudioPlayerFactory makePlayer)
+                                       const SOUI::IClock& clock, AudioPlayerFactory makePlayer)
     : state_(state), view_(view), prompt_(prompt), clock_(clock), makePlayer_(std::move(makePlayer))
 {
 }

@@ -7,7 +7,7 @@
 class IBoardPrompt;
 class IBoardView;
 struct SoundBoardState;
-namespace jt6os {
+namespace SOUI {
 class IClock;
 }
 
@@ -27,7 +27,7 @@ public:
     static constexpr std::string_view kBadDeviceMessage = "播放失败，请确认播放设备有效！";
 
     // All five are borrowed and must outlive the controller.
-    PlaybackController(SoundBoardState& state, IBoardView& view, IBoardPrompt& prompt, const jt6os::IClock& clock,
+    PlaybackController(SoundBoardState& state, IBoardView& view, IBoardPrompt& prompt, const SOUI::IClock& clock,
                        AudioPlayerFactory makePlayer);
 
     // Unmarks the marked button; plays the sound of `id` if the id names one
@@ -65,7 +65,7 @@ private:
     SoundBoardState& state_;
     IBoardView& view_;
     IBoardPrompt& prompt_;
-    const jt6os::IClock& clock_;
+    const SOUI::IClock& clock_;
     AudioPlayerFactory makePlayer_;
     int markedId_ = 0;
 };

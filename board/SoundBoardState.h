@@ -2,7 +2,7 @@
 
 #include "board/AudioPlayerFactory.h"
 #include "board/HotkeyAssignments.h"
-#include "platform/ui/ResourcePack.h"
+#include "platform/core/ResourcePack.h"
 
 #include <cstdint>
 #include <optional>

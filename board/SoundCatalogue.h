@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/ResourcePack.h"
+#include "platform/core/ResourcePack.h"
 
 #include <span>
 #include <string_view>

@@ -9,7 +9,7 @@ SOUI::UINT ToolkitContextMenu::Run(std::string_view address, SOUI::CPoint screen
 {
     SOUI::SMenu menu;
     if (!menu.LoadMenu(address)) {
-        LogBoardError("the context menu " + std::string(address) + " did not load");
+        JT6_BOARD_ERROR("the context menu " + std::string(address) + " did not load");
         return 0;
     }
     return menu.TrackPopupMenu(0, screenPt.x, screenPt.y, owner);

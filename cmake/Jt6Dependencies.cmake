@@ -1,6 +1,7 @@
-# The system libraries of DESIGN.md, all from Debian packages (scripts/setup).
+# The system libraries the program and its tests build on, all from Debian
+# packages (scripts/setup installs them).
 find_package(PkgConfig REQUIRED)
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets Network DBus)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus)
 find_package(Threads REQUIRED)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)

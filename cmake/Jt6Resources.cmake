@@ -7,7 +7,7 @@
 # (assembled with .incbin, so nothing is copied at start-up) and a table of them.
 # The generated header "<identifier>Pack.h" declares
 #     SOUI::ResourcePack jt6pack_<identifier>();
-# which returns that table (see platform/ui/ResourcePack.h). Files may be
+# which returns that table (see platform/core/ResourcePack.h). Files may be
 # outputs of custom commands of the same directory.
 function(jt6_add_resource_pack target)
   cmake_parse_arguments(PARSE_ARGV 1 RES "" "PACK" "ENTRIES")
@@ -51,7 +51,7 @@ function(jt6_add_resource_pack target)
   file(GENERATE OUTPUT ${asm} CONTENT "${asm_text}")
   file(GENERATE OUTPUT ${hdr} CONTENT
 "#pragma once
-#include \"platform/ui/ResourcePack.h\"
+#include \"platform/core/ResourcePack.h\"
 
 // The resources of the ${RES_PACK} pack, embedded in the executable.
 SOUI::ResourcePack jt6pack_${RES_PACK}();

@@ -1,13 +1,7 @@
 #pragma once
 
-#include <string_view>
+#include "platform/core/Log.h"
 
-namespace SOUI {
-
-// Hands an error of the program's controls to the toolkit's log manager
-// (error level, tag "soui"); without a manager that takes it, to stderr.
-void LogControlError(const char* file, int line, const char* function, std::string_view message);
-
-} // namespace SOUI
-
-#define QV_LOG_ERROR(message) ::SOUI::LogControlError(__FILE__, __LINE__, __func__, (message))
+// Errors of the program's controls, under the toolkit's tag "soui"
+// (platform/core/Log.h).
+#define QV_LOG_ERROR(message) ::SOUI::WriteLog(::SOUI::LOG_LEVEL_ERROR, "soui", JT6_LOG_SITE, (message))

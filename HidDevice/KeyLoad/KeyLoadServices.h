@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "HidDevice/KeyLoad/SendTask.h"
-#include "platform/ui/Messages.h"
+#include "platform/core/Messages.h"
 
 class CSendWorkers;
 

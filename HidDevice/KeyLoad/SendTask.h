@@ -4,7 +4,7 @@
 #include <functional>
 #include <thread>
 
-#include "platform/ui/Messages.h"
+#include "platform/core/Messages.h"
 
 class ICommDeviceMgmt;
 

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "HidDevice/DeviceManager/HidDeviceBuilder.h"
-#include "platform/ui/ResourcePack.h"
+#include "platform/core/ResourcePack.h"
 
 namespace {
 

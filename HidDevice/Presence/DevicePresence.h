@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/os/HidHotplug.h"
-#include "platform/ui/Messages.h"
+#include "platform/core/Messages.h"
 
 class CHidDeviceBuilder;
 

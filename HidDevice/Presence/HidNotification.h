@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/os/HidHotplug.h"
-#include "platform/ui/Messages.h"
+#include "platform/core/Messages.h"
 
 // A window's registration for HID hot-plug notifications: while it exists,
 // the UI loop watches the notification source and delivers each arrival and

@@ -1,13 +1,6 @@
 #pragma once
 
-#include <source_location>
-#include <string_view>
+#include "platform/core/Log.h"
 
-namespace libQVAudio {
-
-// Writes one error entry of the audio engine: to the toolkit's log manager at
-// error level under the tag "audio" when one is installed and takes it, else to
-// standard error. Never fails; safe from any thread.
-void LogAudioError(std::string_view message, std::source_location where = std::source_location::current());
-
-} // namespace libQVAudio
+// Errors of the audio engine, under the tag "audio" (platform/core/Log.h).
+#define JT6_AUDIO_ERROR(message) ::SOUI::WriteLog(::SOUI::LOG_LEVEL_ERROR, "audio", JT6_LOG_SITE, (message))

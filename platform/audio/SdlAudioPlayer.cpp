@@ -185,7 +185,7 @@ struct SdlAudioPlayer::Impl {
     bool openDevice()
     {
         if (device && SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
-            LogAudioError("the output device was lost; opening it again");
+            JT6_AUDIO_ERROR("the output device was lost; opening it again");
             closeDevice();
         }
         if (device)
@@ -195,7 +195,7 @@ struct SdlAudioPlayer::Impl {
             SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "VELKOR JT6");
             SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Sound effects");
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-                LogAudioError(std::string("the audio system cannot start: ") + SDL_GetError());
+                JT6_AUDIO_ERROR(std::string("the audio system cannot start: ") + SDL_GetError());
                 return false;
             }
             audioReady = true;
@@ -210,7 +210,7 @@ struct SdlAudioPlayer::Impl {
         SDL_AudioSpec have{};
         device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (device == 0) {
-            LogAudioError(std::string("no output device can be opened: ") + SDL_GetError());
+            JT6_AUDIO_ERROR(std::string("no output device can be opened: ") + SDL_GetError());
             // Start over at the next attempt: the audio subsystem keeps the
             // driver it chose, and the sound server may appear later.
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -259,7 +259,7 @@ std::unique_ptr<SdlAudioPlayer> SdlAudioPlayer::create(const PlayerOptions& opti
     try {
         impl->closer = std::thread([p = impl.get()] { p->runCloser(); });
     } catch (const std::system_error& e) {
-        LogAudioError(std::string("the audio player's thread cannot start: ") + e.what());
+        JT6_AUDIO_ERROR(std::string("the audio player's thread cannot start: ") + e.what());
         return nullptr;
     }
     return std::unique_ptr<SdlAudioPlayer>(new SdlAudioPlayer(std::move(impl)));
@@ -293,17 +293,17 @@ int SdlAudioPlayer::OpenMemoryClip(bool, bool growing, const void* data, std::si
 {
     CloseClip();
     if (growing) {
-        LogAudioError("a clip in a growing buffer cannot be opened");
+        JT6_AUDIO_ERROR("a clip in a growing buffer cannot be opened");
         return 0;
     }
     if (format != ClipFormat::Wave) {
-        LogAudioError("a clip can only be opened in WAVE format");
+        JT6_AUDIO_ERROR("a clip can only be opened in WAVE format");
         return 0;
     }
     auto clip = std::make_unique<DecodedClip>();
     std::string reason;
     if (!DecodeWave(data, size, *clip, reason)) {
-        LogAudioError("the clip is refused: " + reason);
+        JT6_AUDIO_ERROR("the clip is refused: " + reason);
         return 0;
     }
     ClipInfo info;
@@ -312,7 +312,7 @@ int SdlAudioPlayer::OpenMemoryClip(bool, bool growing, const void* data, std::si
     info.frames = clip->frames;
     info.lengthMs = static_cast<uint32_t>((uint64_t(clip->frames) * 1000 + clip->sampleRate / 2) / clip->sampleRate);
     if (clip->sampleRate != kOutputRate && !resample(*clip, kOutputRate, reason)) {
-        LogAudioError("the clip is refused: " + reason);
+        JT6_AUDIO_ERROR("the clip is refused: " + reason);
         return 0;
     }
 
@@ -334,7 +334,7 @@ int SdlAudioPlayer::GetClipInfo(ClipInfo& info)
 int SdlAudioPlayer::StartPlayback()
 {
     if (!d_->haveClip) {
-        LogAudioError("playback cannot start: no clip is open");
+        JT6_AUDIO_ERROR("playback cannot start: no clip is open");
         return 0;
     }
     std::lock_guard lock(d_->mutex);

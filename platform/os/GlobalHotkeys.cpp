@@ -2,9 +2,8 @@
 
 #include "platform/os/GlobalHotkeysX11.h"
 #include "platform/os/X11Session.h"
-#include "platform/ui/SLog.h"
+#include "platform/core/Log.h"
 
-#include <cstdio>
 #include <string_view>
 
 namespace jt6os {
@@ -17,12 +16,7 @@ public:
     {
         constexpr std::string_view kMessage =
             "global hotkeys are unavailable: the desktop session has no X11 display";
-        constexpr std::string_view kTag = "soui";
-        SOUI::ILogMgr* log = SOUI::GetLogMgr();
-        if (log && log->accepts(SOUI::LOG_LEVEL_WARN, kTag))
-            log->write(SOUI::LOG_LEVEL_WARN, kTag, __FILE__, __LINE__, __func__, kMessage);
-        else
-            std::fprintf(stderr, "%.*s\n", int(kMessage.size()), kMessage.data());
+        ::SOUI::WriteLog(::SOUI::LOG_LEVEL_WARN, "soui", JT6_LOG_SITE, kMessage);
     }
 
     bool Available() const override { return false; }

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/Messages.h"
+#include "platform/core/Messages.h"
 
 // Arrival and removal of HID interfaces, as the main window receives them:
 // WM_DEVICECHANGE with wParam DBT_DEVICEARRIVAL or DBT_DEVICEREMOVECOMPLETE

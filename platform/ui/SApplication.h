@@ -2,8 +2,8 @@
 
 #include "platform/ui/IMessageFilter.h"
 #include "platform/ui/ITimelineHandler.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/ResourcePack.h"
+#include "platform/core/Messages.h"
+#include "platform/core/ResourcePack.h"
 #include "platform/ui/SNamedIds.h"
 #include "platform/ui/SObjectFactory.h"
 #include "platform/ui/SResProvider.h"

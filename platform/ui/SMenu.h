@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/Messages.h"
+#include "platform/core/Messages.h"
 #include "platform/ui/SColor.h"
 #include "platform/ui/SGeometry.h"
 

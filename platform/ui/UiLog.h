@@ -1,11 +1,6 @@
 #pragma once
 
-#include <string>
+#include "platform/core/Log.h"
 
-// The toolkit's own error reports: to the installed log manager under the tag
-// "soui", or to standard error when none takes them.
-namespace SOUI::detail {
-void LogUiError(const char* file, int line, const char* function, const std::string& message);
-}
-
-#define SOUI_LOG_ERROR(message) ::SOUI::detail::LogUiError(__FILE__, __LINE__, __func__, (message))
+// The toolkit's own errors, under the tag "soui" (platform/core/Log.h).
+#define SOUI_LOG_ERROR(message) ::SOUI::WriteLog(::SOUI::LOG_LEVEL_ERROR, "soui", JT6_LOG_SITE, (message))

@@ -4,7 +4,7 @@
 #include <numeric>
 
 #include "HidDevice/DeviceCommands.h"
-#include "HidDevice/DeviceConnection.h"
+#include "HidDevice/DeviceStack.h"
 #include "HidDevice/ParameterController.h"
 #include "HidDevice/Protocol/FrameChecksum.h"
 #include "LogCapture.h"

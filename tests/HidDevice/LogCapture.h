@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/SLog.h"
+#include "platform/core/Log.h"
 
 // Installs itself as the toolkit's log manager for its lifetime and keeps
 // every entry it is given.
@@ -19,11 +19,11 @@ public:
     explicit LogCapture(bool acceptsErrors = true) : acceptsErrors_(acceptsErrors) { SOUI::SetLogMgr(this); }
     ~LogCapture() override { SOUI::SetLogMgr(nullptr); }
 
-    bool accepts(int level, std::string_view) const override
+    bool Accepts(int level, std::string_view) const override
     {
         return acceptsErrors_ || level != SOUI::LOG_LEVEL_ERROR;
     }
-    void write(int level, std::string_view tag, const char* file, int line, const char* function,
+    void Write(int level, std::string_view tag, const char* file, int line, const char* function,
                std::string_view message) override
     {
         std::lock_guard lock(mutex_);

@@ -5,7 +5,7 @@
 #include "tests/app/ShellTestApp.h"
 
 #include "ClipsPack.h"
-#include "HidDevice/DeviceConnection.h"
+#include "HidDevice/DeviceStack.h"
 #include "board/SoundBoardState.h"
 #include "board/SoundCatalogue.h"
 #include "platform/ui/SMenu.h"

@@ -7,7 +7,7 @@
 #include "HotkeyFakes.h"
 #include "board/BoardSettings.h"
 #include "board/SoundBoardState.h"
-#include "platform/os/ClockManual.h"
+#include "platform/core/ManualClock.h"
 #include "platform/ui/STabCtrl.h"
 
 #include "tests/support/ImageConversion.h"
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
     jt6test::FakeTips tips;
     jt6test::FakeContextMenu menu;
     jt6test::FakeKeyLoader keys;
-    jt6os::ManualClock clock;
+    SOUI::ManualClock clock;
     jt6test::FakePlayerFactory players;
     CUIEventHandler board("LAYOUT:XML_MAINWND", state,
                           BoardServices{prompt, dialog, tips, menu, keys, clock, players.factory(), {}});

@@ -9,11 +9,11 @@
 #include "board/CUIEventHandler.h"
 #include "board/SoundBoardState.h"
 #include "controls/CJt6Button.h"
-#include "platform/os/ClockManual.h"
+#include "platform/core/ManualClock.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"
-#include "platform/ui/SLog.h"
+#include "platform/core/Log.h"
 #include "platform/ui/SMenu.h"
 #include "platform/ui/SScrollView.h"
 #include "platform/ui/SSliderBar.h"
@@ -117,7 +117,7 @@ protected:
     FakeTips tips;
     FakeContextMenu menu;
     FakeKeyLoader keys;
-    jt6os::ManualClock clock{1000};
+    SOUI::ManualClock clock{1000};
     FakePlayerFactory players;
     FakeHotkeyService::Record hotkeyRecord;
     CUIEventHandler board{"LAYOUT:XML_MAINWND", state,
@@ -398,8 +398,8 @@ namespace {
 class RecordingLog final : public SOUI::ILogMgr {
 public:
     std::vector<std::string> lines;
-    bool accepts(int, std::string_view) const override { return true; }
-    void write(int, std::string_view, const char*, int, const char*, std::string_view message) override
+    bool Accepts(int, std::string_view) const override { return true; }
+    void Write(int, std::string_view, const char*, int, const char*, std::string_view message) override
     {
         lines.emplace_back(message);
     }

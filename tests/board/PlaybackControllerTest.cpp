@@ -6,7 +6,7 @@
 #include "board/PlaybackController.h"
 #include "board/SoundBoardState.h"
 #include "board/SoundCatalogue.h"
-#include "platform/os/ClockManual.h"
+#include "platform/core/ManualClock.h"
 #include "tests/platform/os/ProfileTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ protected:
     SoundBoardState state;
     FakeBoardView view;
     FakePrompt prompt;
-    jt6os::ManualClock clock{5000};
+    SOUI::ManualClock clock{5000};
     FakePlayerFactory players;
     PlaybackController board{state, view, prompt, clock, players.factory()};
 };

@@ -5,7 +5,7 @@
 #include "board/PlaybackController.h"
 #include "board/SoundBoardState.h"
 #include "board/SoundCatalogue.h"
-#include "platform/os/ClockSteady.h"
+#include "platform/core/SteadyClock.h"
 #include "tests/support/ClipMatch.h"
 #include "tests/support/PrivateSink.h"
 #include "tests/support/SinkRecorder.h"
@@ -39,7 +39,7 @@ TEST(PlaybackEngine, ASoundReachesTheSinkAtTheStoredVolume)
     jt6test::FakeBoardView view;
     view.buttons = {3602};
     jt6test::FakePrompt prompt;
-    jt6os::SteadyClock clock;
+    SOUI::SteadyClock clock;
     PlaybackController board{state, view, prompt, clock, EngineAudioPlayerFactory()};
 
     const std::vector<int16_t> clip = jt6test::WaveSamples(SoundCatalogue::ClipBytes(*state.resources, "zcr_gg2"));

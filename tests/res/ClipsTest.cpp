@@ -2,7 +2,7 @@
 // few measurements that show a clip sounds like what its button says.
 
 #include "ClipsPack.h"
-#include "platform/ui/ResourcePack.h"
+#include "platform/core/ResourcePack.h"
 #include "tools/clipgen/Loudness.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // named ids, menus and translation hold exactly the entries the program uses.
 
 #include "UiPack.h"
-#include "platform/ui/ResourcePack.h"
+#include "platform/core/ResourcePack.h"
 #include "res/ui/NamedIds.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/ui/qt/QtKeyMap.h"
 
-#include "platform/ui/Messages.h"
+#include "platform/core/Messages.h"
 
 namespace SOUI::qt {
 

@@ -1,7 +1,7 @@
 // The sound board of the real program under the test stack: what a click, a
 // global hotkey or a menu command plays, stops and stores.
 #include "ClipsPack.h"
-#include "platform/ui/ResourcePack.h"
+#include "platform/core/ResourcePack.h"
 #include "tests/e2e/board/SettingsFile.h"
 #include "tests/e2e/support/UserSession.h"
 #include "tests/e2e/support/XProbe.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/SLog.h"
+#include "platform/core/Log.h"
 
 #include <string>
 #include <vector>
@@ -16,8 +16,8 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    bool accepts(int level, std::string_view) const override { return level >= SOUI::LOG_LEVEL_ERROR; }
-    void write(int level, std::string_view, const char*, int, const char*, std::string_view message) override
+    bool Accepts(int level, std::string_view) const override { return level >= SOUI::LOG_LEVEL_ERROR; }
+    void Write(int level, std::string_view, const char*, int, const char*, std::string_view message) override
     {
         if (level == SOUI::LOG_LEVEL_ERROR)
             errors.emplace_back(message);

@@ -3,7 +3,7 @@
 #include "platform/os/GlobalHotkeys.h"
 #include "platform/os/KeyboardLayout.h"
 #include "platform/os/VirtualKeys.h"
-#include "platform/ui/SLog.h"
+#include "platform/core/Log.h"
 
 #include "GlobalHotkeysTestSupport.h"
 
@@ -19,8 +19,8 @@ namespace {
 
 class RecordingLog final : public SOUI::ILogMgr {
 public:
-    bool accepts(int, std::string_view) const override { return true; }
-    void write(int level, std::string_view tag, const char*, int, const char*, std::string_view message) override
+    bool Accepts(int, std::string_view) const override { return true; }
+    void Write(int level, std::string_view tag, const char*, int, const char*, std::string_view message) override
     {
         entries.push_back({level, std::string(tag), std::string(message)});
     }

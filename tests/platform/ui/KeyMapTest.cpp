@@ -1,4 +1,4 @@
-#include "platform/ui/Messages.h"
+#include "platform/core/Messages.h"
 #include "platform/ui/qt/QtKeyMap.h"
 
 #include <gtest/gtest.h>

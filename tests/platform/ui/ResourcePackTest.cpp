@@ -1,5 +1,5 @@
 #include "TestPackPack.h"
-#include "platform/ui/ResourcePack.h"
+#include "platform/core/ResourcePack.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace jt6os {
+namespace SOUI {
 
 // A source of the system tick: milliseconds in 32 bits, wrapping to 0 after
 // about 49.7 days. Differences of two ticks are taken unsigned, so they stay
@@ -13,4 +13,4 @@ public:
     virtual uint32_t TickCount() const = 0;
 };
 
-} // namespace jt6os
+} // namespace SOUI

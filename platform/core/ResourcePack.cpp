@@ -1,4 +1,4 @@
-#include "platform/ui/ResourcePack.h"
+#include "platform/core/ResourcePack.h"
 
 namespace SOUI {
 

@@ -1,4 +1,4 @@
-#include "HidDevice/DeviceConnection.h"
+#include "HidDevice/DeviceStack.h"
 
 #include "HidDevice/ParameterController.h"
 

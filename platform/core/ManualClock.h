@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/os/Clock.h"
+#include "platform/core/IClock.h"
 
-namespace jt6os {
+namespace SOUI {
 
 // A clock that moves only when told to; for tests of anything that measures
 // time, including the wrap of the 32-bit tick.
@@ -19,4 +19,4 @@ private:
     uint32_t now_;
 };
 
-} // namespace jt6os
+} // namespace SOUI

@@ -1,5 +1,5 @@
-#include "platform/os/ClockManual.h"
-#include "platform/os/ClockSteady.h"
+#include "platform/core/ManualClock.h"
+#include "platform/core/SteadyClock.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ TEST(Clock, SteadyTicksAreTheMonotonicClockInMillisecondsCutTo32Bits)
         clock_gettime(CLOCK_MONOTONIC, &ts);
         return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + ts.tv_nsec / 1000000);
     };
-    jt6os::SteadyClock clock;
+    SOUI::SteadyClock clock;
     const uint32_t before = monotonicMs();
     const uint32_t tick = clock.TickCount();
     const uint32_t after = monotonicMs();
@@ -21,7 +21,7 @@ TEST(Clock, SteadyTicksAreTheMonotonicClockInMillisecondsCutTo32Bits)
 
 TEST(Clock, ManualClockWrapsLikeTheSystemTick)
 {
-    jt6os::ManualClock clock(0xFFFFFF00u);
+    SOUI::ManualClock clock(0xFFFFFF00u);
     const uint32_t start = clock.TickCount();
     clock.Advance(0x200);
     EXPECT_EQ(clock.TickCount(), 0x100u);

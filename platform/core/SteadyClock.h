@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/os/Clock.h"
+#include "platform/core/IClock.h"
 
-namespace jt6os {
+namespace SOUI {
 
 // The system's monotonic clock (CLOCK_MONOTONIC) in milliseconds, cut to 32
 // bits: it never jumps with the wall clock and wraps as the tick count does.
@@ -11,4 +11,4 @@ public:
     uint32_t TickCount() const override;
 };
 
-} // namespace jt6os
+} // namespace SOUI

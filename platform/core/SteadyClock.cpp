@@ -1,8 +1,8 @@
-#include "platform/os/ClockSteady.h"
+#include "platform/core/SteadyClock.h"
 
 #include <ctime>
 
-namespace jt6os {
+namespace SOUI {
 
 uint32_t SteadyClock::TickCount() const
 {
@@ -12,4 +12,4 @@ uint32_t SteadyClock::TickCount() const
     return static_cast<uint32_t>(ms);
 }
 
-} // namespace jt6os
+} // namespace SOUI
