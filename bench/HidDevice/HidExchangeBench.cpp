@@ -8,7 +8,7 @@
 #include <new>
 
 #include "HidDevice/DeviceCommands.h"
-#include "HidDevice/DeviceConnection.h"
+#include "HidDevice/DeviceStack.h"
 #include "HidDevice/ParameterController.h"
 #include "tools/jt6sim/SimBackend.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "HidDevice/DeviceCommands.h"
-#include "HidDevice/DeviceConnection.h"
+#include "HidDevice/DeviceStack.h"
 #include "HidDevice/ParameterController.h"
 #include "HidDevice/Protocol/Protocol.h"
 #include "tools/jt6sim/SimBackend.h"
