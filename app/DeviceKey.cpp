@@ -18,7 +18,8 @@ std::string DeviceKeyPath(std::string_view programFolder)
 DeviceKey ReadDeviceKey(const std::string& path)
 {
     DeviceKey key;
-    key.productId = static_cast<std::uint32_t>(jt6os::GetPrivateProfileInt(kSection, "pid", kJt6DefaultProductId, path));
+    key.productId =
+        static_cast<std::uint32_t>(jt6os::GetPrivateProfileInt(kSection, "pid", kJt6DefaultProductId, path));
     key.vendorId = static_cast<std::uint32_t>(jt6os::GetPrivateProfileInt(kSection, "vid", kJt6DefaultVendorId, path));
     return key;
 }

@@ -10,8 +10,7 @@ using namespace SOUI;
 
 CMainDlg::CMainDlg(ShellState& shell, std::unique_ptr<IMainBoard> board)
     : SHostWnd(kLayout), shell_(shell), board_(std::move(board))
-{
-}
+{}
 
 CMainDlg::~CMainDlg()
 {

@@ -6,8 +6,7 @@
 
 using namespace SOUI;
 
-CShellBoard::CShellBoard(ShellState& shell, SoundBoardState& board)
-    : tips_(shell), keyLoader_(shell, board)
+CShellBoard::CShellBoard(ShellState& shell, SoundBoardState& board) : tips_(shell), keyLoader_(shell, board)
 {
     controller_ = std::make_unique<CUIEventHandler>(
         CMainDlg::kLayout, board,

@@ -5,8 +5,8 @@
 #include "board/ITipShower.h"
 #include "platform/core/Messages.h"
 
-#include <span>
 #include <cstdint>
+#include <span>
 
 struct ShellState;
 struct SoundBoardState;

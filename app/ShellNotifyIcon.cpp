@@ -9,9 +9,6 @@ void SShellNotifyIcon::Init(SOUI::HWND owner)
         image_ = app->Resources().LoadIcon(kIcon);
 }
 
-bool SShellNotifyIcon::Add()
-{
-    return image_ && icon_.Add(owner_, kIconId, kCallbackMessage, *image_, kTooltip);
-}
+bool SShellNotifyIcon::Add() { return image_ && icon_.Add(owner_, kIconId, kCallbackMessage, *image_, kTooltip); }
 
 void SShellNotifyIcon::Remove() { icon_.Remove(); }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/os/TrayIcon.h"
 #include "platform/core/Messages.h"
+#include "platform/os/TrayIcon.h"
 
 #include <string>
 

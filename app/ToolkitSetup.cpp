@@ -7,8 +7,8 @@
 #include "platform/os/KeyboardLayout.h"
 #include "platform/ui/UiLog.h"
 
-#include <pugixml.hpp>
 #include "res/ui/NamedIds.h"
+#include <pugixml.hpp>
 
 #include <string_view>
 #include <unistd.h>
@@ -88,4 +88,3 @@ bool InitToolkit(ShellState& shell)
     app.SetToolTipLayout("LAYOUT:XML_TOOLTIP");
     return true;
 }
-

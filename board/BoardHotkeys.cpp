@@ -14,8 +14,7 @@ constexpr int kDialogOk = 1;
 
 BoardHotkeys::BoardHotkeys(SoundBoardState& state, IHotkeyDialog& dialog, ITipShower& tips)
     : state_(state), dialog_(dialog), tips_(tips)
-{
-}
+{}
 
 BoardHotkeys::~BoardHotkeys() { UnregisterAll(); }
 

@@ -39,8 +39,8 @@ void putLe32(unsigned char* at, uint32_t v)
 
 uint32_t getLe32(const unsigned char* at)
 {
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16 |
-           static_cast<uint32_t>(at[3]) << 24;
+    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16
+           | static_cast<uint32_t>(at[3]) << 24;
 }
 
 void applyFirstStartSettings(SoundBoardState& state)
@@ -73,8 +73,8 @@ std::optional<int> readNumber(const ProfileDocument& doc, std::string_view secti
         return std::nullopt;
     const auto number = jt6os::ParseProfileInt(text);
     if (!number)
-        JT6_BOARD_ERROR("settings: [" + std::string(section) + "] " + std::string(key) + "=" + std::string(text) +
-                      " is no number; the default is used");
+        JT6_BOARD_ERROR("settings: [" + std::string(section) + "] " + std::string(key) + "=" + std::string(text)
+                        + " is no number; the default is used");
     return number;
 }
 
@@ -107,7 +107,8 @@ void readAssignments(const ProfileDocument& doc, HotkeyAssignments& hotkeys)
         const int index = assignmentIndex(key);
         if (index < 0 || index >= count)
             continue;
-        const bool seen = std::any_of(numbered.begin(), numbered.end(), [&](const auto& n) { return n.first == index; });
+        const bool seen =
+            std::any_of(numbered.begin(), numbered.end(), [&](const auto& n) { return n.first == index; });
         if (!seen)
             numbered.emplace_back(index, value);
     }
@@ -116,8 +117,8 @@ void readAssignments(const ProfileDocument& doc, HotkeyAssignments& hotkeys)
     for (const auto& [index, value] : numbered) {
         Record record{};
         if (!jt6os::DecodeProfileStruct(value, record)) {
-            JT6_BOARD_ERROR("settings: hotkey assignment " + std::to_string(index) + " (" + std::string(value) +
-                          ") is no valid record and is skipped");
+            JT6_BOARD_ERROR("settings: hotkey assignment " + std::to_string(index) + " (" + std::string(value)
+                            + ") is no valid record and is skipped");
             continue;
         }
         const auto id = static_cast<int32_t>(getLe32(record.data()));
@@ -195,9 +196,7 @@ void LoadBoardSettings(SoundBoardState& state, std::string_view dataFolder, cons
     }
     const ProfileLoad load = jt6os::LoadProfile(state.settingsPath);
     switch (load.status) {
-    case ProfileLoadStatus::Loaded:
-        readSettings(load.document, state);
-        break;
+    case ProfileLoadStatus::Loaded: readSettings(load.document, state); break;
     case ProfileLoadStatus::Missing:
         applyFirstStartSettings(state);
         SaveBoardSettings(state);

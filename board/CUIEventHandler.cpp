@@ -42,8 +42,7 @@ CUIEventHandler::CUIEventHandler(std::string_view layoutName, SoundBoardState& s
       playback_(state, *this, services_.prompt, services_.clock, services_.makePlayer),
       hotkeys_(state, services_.hotkeyDialog, services_.tips),
       layoutName_(layoutName)
-{
-}
+{}
 
 CUIEventHandler::~CUIEventHandler() { TearDown(); }
 

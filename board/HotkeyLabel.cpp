@@ -9,7 +9,4 @@ std::string HotkeyText(HotkeyCode code)
     return SOUI::TranslateAccelKey(HotkeyVirtualKey(code), HotkeyModifiers(code));
 }
 
-std::string HotkeyLabel(const HotkeyAssignments& hotkeys, int32_t id)
-{
-    return HotkeyText(hotkeys.CodeOf(id));
-}
+std::string HotkeyLabel(const HotkeyAssignments& hotkeys, int32_t id) { return HotkeyText(hotkeys.CodeOf(id)); }

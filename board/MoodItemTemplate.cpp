@@ -37,8 +37,8 @@ std::string FormatMoodItem(const MoodItemLayout& layout, int placed, int id, std
     const std::string label = EscapeXml(hotkeyLabel);
     const std::string format(kMoodItemTemplate);
 
-    const int size = std::snprintf(nullptr, 0, format.c_str(), xMark, x, yMark, y, id, cls.c_str(), text.c_str(),
-                                   label.c_str());
+    const int size =
+        std::snprintf(nullptr, 0, format.c_str(), xMark, x, yMark, y, id, cls.c_str(), text.c_str(), label.c_str());
     std::string out(static_cast<std::size_t>(size), '\0');
     std::snprintf(out.data(), out.size() + 1, format.c_str(), xMark, x, yMark, y, id, cls.c_str(), text.c_str(),
                   label.c_str());

@@ -19,8 +19,7 @@ int barUnits(uint32_t ms) { return static_cast<int>(std::min<uint32_t>(ms, INT_M
 PlaybackController::PlaybackController(SoundBoardState& state, IBoardView& view, IBoardPrompt& prompt,
                                        const SOUI::IClock& clock, AudioPlayerFactory makePlayer)
     : state_(state), view_(view), prompt_(prompt), clock_(clock), makePlayer_(std::move(makePlayer))
-{
-}
+{}
 
 void PlaybackController::unmark()
 {

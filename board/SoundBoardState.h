@@ -20,9 +20,9 @@ struct SoundBoardState {
     // Made at the first playback, released at exit (ReleaseBoardPlayer).
     BoardPlayer player{nullptr, nullptr};
 
-    int volume = 50;       // 0..100; the settings supply it
-    int topMost = 0;       // read and written back; nothing else uses it
-    int enableHotKey = 0;  // nonzero: the global hotkeys are registered
+    int volume = 50;      // 0..100; the settings supply it
+    int topMost = 0;      // read and written back; nothing else uses it
+    int enableHotKey = 0; // nonzero: the global hotkeys are registered
     HotkeyAssignments hotkeys;
 
     // The sound that plays: its length and the tick it started at, both 0

@@ -22,10 +22,7 @@ bool SizesToContent(const SLayoutParam& lp)
 
 SGifPlayer::SGifPlayer() = default;
 
-SGifPlayer::~SGifPlayer()
-{
-    StopTimeline();
-}
+SGifPlayer::~SGifPlayer() { StopTimeline(); }
 
 bool SGifPlayer::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
@@ -48,20 +45,11 @@ bool SGifPlayer::SetAttribute(std::string_view name, std::string_view value, boo
     return true;
 }
 
-CSize SGifPlayer::GetDesiredSize(int, int)
-{
-    return skin_ ? skin_->GetSkinSize() : CSize();
-}
+CSize SGifPlayer::GetDesiredSize(int, int) { return skin_ ? skin_->GetSkinSize() : CSize(); }
 
-bool SGifPlayer::ShowGifFile(const std::string& path)
-{
-    return ShowFile("gif", path);
-}
+bool SGifPlayer::ShowGifFile(const std::string& path) { return ShowFile("gif", path); }
 
-bool SGifPlayer::ShowApngFile(const std::string& path)
-{
-    return ShowFile("apng", path);
-}
+bool SGifPlayer::ShowApngFile(const std::string& path) { return ShowFile("apng", path); }
 
 bool SGifPlayer::ShowFile(std::string_view skinClass, const std::string& path)
 {

@@ -1,7 +1,7 @@
 #include "controls/SSimpleToolTip.h"
 
-#include "platform/ui/IRenderTarget.h"
 #include "controls/ControlsLog.h"
+#include "platform/ui/IRenderTarget.h"
 
 #include <pugixml.hpp>
 

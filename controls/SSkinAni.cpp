@@ -16,10 +16,7 @@ void SSkinAni::DrawByIndex(IRenderTarget& rt, const CRect& rc, int index, std::u
     rt.DrawImage(img, rc, CRect(0, 0, img.Width(), img.Height()), alpha);
 }
 
-CSize SSkinAni::GetSkinSize() const
-{
-    return frames_.empty() ? CSize() : frames_.front().image->Size();
-}
+CSize SSkinAni::GetSkinSize() const { return frames_.empty() ? CSize() : frames_.front().image->Size(); }
 
 int SSkinAni::GetFrameDelay() const
 {
@@ -28,15 +25,9 @@ int SSkinAni::GetFrameDelay() const
     return frames_[std::size_t(current_)].delay;
 }
 
-int SSkinAni::LoadFromFile(const std::string&)
-{
-    return 0;
-}
+int SSkinAni::LoadFromFile(const std::string&) { return 0; }
 
-int SSkinAni::LoadFromMemory(std::span<const unsigned char>)
-{
-    return 0;
-}
+int SSkinAni::LoadFromMemory(std::span<const unsigned char>) { return 0; }
 
 int SSkinAni::SetFrames(std::vector<SImageFrame> frames)
 {

@@ -25,15 +25,9 @@ void SplitSource(std::string_view value, std::string_view& type, std::string_vie
 
 } // namespace
 
-int SSkinGif::LoadFromFile(const std::string& path)
-{
-    return SetFrames(DecodeImageFramesFromFile(path));
-}
+int SSkinGif::LoadFromFile(const std::string& path) { return SetFrames(DecodeImageFramesFromFile(path)); }
 
-int SSkinGif::LoadFromMemory(std::span<const unsigned char> bytes)
-{
-    return SetFrames(DecodeImageFrames(bytes));
-}
+int SSkinGif::LoadFromMemory(std::span<const unsigned char> bytes) { return SetFrames(DecodeImageFrames(bytes)); }
 
 bool SSkinGif::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {

@@ -37,8 +37,7 @@ int EnumDevices(jt6os::IHidBackend& backend, HidPathList* paths, uint16_t vendor
 
 CHidBase::CHidBase(jt6os::IHidBackend& backend, std::string_view path)
     : backend_(backend), path_(path.substr(0, kMaxDevicePathLength))
-{
-}
+{}
 
 CHidBase::~CHidBase() { CloseDevice(); }
 
@@ -129,7 +128,7 @@ bool CHidBase::Read(const uint8_t** out, uint32_t timeoutMs)
     std::memset(readBuffer_, 0, sizeof readBuffer_);
     const int wait = timeoutMs == kWaitForever ? jt6os::kHidWaitForever
                      : timeoutMs > 0x7FFFFFFFu ? 0x7FFFFFFF
-                                                : static_cast<int>(timeoutMs);
+                                               : static_cast<int>(timeoutMs);
     const jt6os::HidReadResult result = readHandle_->ReadReport(readBuffer_, inputReportLength_, wait);
     if (result.status != HidReadStatus::Report && result.status != HidReadStatus::Woken)
         return false;

@@ -10,14 +10,10 @@
 uint16_t KeyNumberOfCommand(int commandId)
 {
     switch (commandId) {
-    case kCmdLoadIntoKeyA:
-        return 1;
-    case kCmdLoadIntoKeyB:
-        return 2;
-    case kCmdLoadIntoKeyC:
-        return 3;
-    default:
-        return 0;
+    case kCmdLoadIntoKeyA: return 1;
+    case kCmdLoadIntoKeyB: return 2;
+    case kCmdLoadIntoKeyC: return 3;
+    default: return 0;
     }
 }
 

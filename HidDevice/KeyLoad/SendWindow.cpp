@@ -16,8 +16,7 @@ constexpr std::string_view kCloseButtonName = "btn_close";
 
 SendWindow::SendWindow(const uint8_t* data, int byteCount, uint16_t keyNumber, const KeyLoadServices& services)
     : SHostDialog(kLayout), data_(data), byteCount_(byteCount), keyNumber_(keyNumber), services_(services)
-{
-}
+{}
 
 SendWindow::~SendWindow()
 {
@@ -70,25 +69,22 @@ bool SendWindow::OnWindowMessage(SOUI::UINT msg, SOUI::WPARAM wParam, SOUI::LPAR
         EndDialog(SOUI::IDCANCEL);
         result = 0;
         return true;
-    case SOUI::WM_CLOSE:
-        result = 0;
-        return true;
+    case SOUI::WM_CLOSE: result = 0; return true;
     case SOUI::WM_COMMAND:
         if (SOUI::LOWORD(wParam) == SOUI::IDOK || SOUI::LOWORD(wParam) == SOUI::IDCANCEL) {
             result = 0;
             return true;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return SHostDialog::OnWindowMessage(msg, wParam, lParam, result);
 }
 
 bool SendWindow::HandleEvent(SOUI::EventArgs& evt)
 {
-    if (evt.GetID() == SOUI::EventCmd::EventID &&
-        (evt.NameFrom() == kCloseButtonName || evt.IdFrom() == SOUI::IDOK || evt.IdFrom() == SOUI::IDCANCEL)) {
+    if (evt.GetID() == SOUI::EventCmd::EventID
+        && (evt.NameFrom() == kCloseButtonName || evt.IdFrom() == SOUI::IDOK || evt.IdFrom() == SOUI::IDCANCEL)) {
         evt.handled = true;
         return true;
     }

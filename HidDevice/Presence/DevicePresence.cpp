@@ -38,8 +38,8 @@ bool ParseVidPid(std::string_view name, uint16_t& vendorId, uint16_t& productId)
         return false;
     uint16_t vendor = 0;
     uint16_t product = 0;
-    if (!ParseHexGroup(rest.substr(kVendorOffset, kIdDigits), vendor) ||
-        !ParseHexGroup(rest.substr(kProductOffset, kIdDigits), product))
+    if (!ParseHexGroup(rest.substr(kVendorOffset, kIdDigits), vendor)
+        || !ParseHexGroup(rest.substr(kProductOffset, kIdDigits), product))
         return false;
     vendorId = vendor;
     productId = product;
@@ -65,8 +65,8 @@ void OnDeviceChange(CHidDeviceBuilder& builder, uint16_t vendorId, uint16_t prod
             return;
         uint16_t arrivedVendor = 0;
         uint16_t arrivedProduct = 0;
-        if (ParseVidPid(name, arrivedVendor, arrivedProduct) && arrivedVendor == vendorId &&
-            arrivedProduct == productId)
+        if (ParseVidPid(name, arrivedVendor, arrivedProduct) && arrivedVendor == vendorId
+            && arrivedProduct == productId)
             builder.OpenDevicePath(name);
     }
 }

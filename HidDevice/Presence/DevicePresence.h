@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/os/HidHotplug.h"
 #include "platform/core/Messages.h"
+#include "platform/os/HidHotplug.h"
 
 class CHidDeviceBuilder;
 

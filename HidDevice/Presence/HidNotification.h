@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/os/HidHotplug.h"
 #include "platform/core/Messages.h"
+#include "platform/os/HidHotplug.h"
 
 // A window's registration for HID hot-plug notifications: while it exists,
 // the UI loop watches the notification source and delivers each arrival and

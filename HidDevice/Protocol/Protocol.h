@@ -5,12 +5,12 @@
 
 // Frame layout, in both directions.
 inline constexpr int kFrameLength = 40;
-inline constexpr int kFrameCommand = 0;    // command code; reply code = command + 1
+inline constexpr int kFrameCommand = 0; // command code; reply code = command + 1
 inline constexpr int kFrameArg1 = 1;
 inline constexpr int kFrameArg2 = 2;
-inline constexpr int kFrameStatus = 3;     // 0 in requests; 0xFF in an accepted reply
-inline constexpr int kFramePayload = 4;    // 35 bytes
-inline constexpr int kFrameChecksum = 39;  // over bytes 0..38
+inline constexpr int kFrameStatus = 3;    // 0 in requests; 0xFF in an accepted reply
+inline constexpr int kFramePayload = 4;   // 35 bytes
+inline constexpr int kFrameChecksum = 39; // over bytes 0..38
 inline constexpr uint8_t kReplyStatusOk = 0xFF;
 
 // The 40-byte frame with its checksum. Holds no mutable state, so every

@@ -104,8 +104,8 @@ void BM_StartToWindowShown(benchmark::State& state)
         state.counters["jt6_min_ms"] = *std::min_element(program.begin(), program.end());
         state.counters["bare_min_ms"] = *std::min_element(bare.begin(), bare.end());
         state.counters["ratio"] = programMs / bareMs;
-        state.SetLabel(std::to_string(starts) + " starts each; target ratio <= 1.3: " +
-                       (programMs <= 1.3 * bareMs ? "met" : "MISSED"));
+        state.SetLabel(std::to_string(starts)
+                       + " starts each; target ratio <= 1.3: " + (programMs <= 1.3 * bareMs ? "met" : "MISSED"));
     }
 }
 BENCHMARK(BM_StartToWindowShown)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -9,10 +9,10 @@ namespace jt6bench {
 
 // Resident memory of the process in KiB, split as the kernel counts it.
 struct ResidentMemory {
-    long totalKiB = 0;   // VmRSS
-    long anonKiB = 0;    // RssAnon: heap, stacks, private writes
-    long fileKiB = 0;    // RssFile: mapped code and data of the executable and libraries
-    long shmemKiB = 0;   // RssShmem: shared memory (X and audio buffers)
+    long totalKiB = 0; // VmRSS
+    long anonKiB = 0;  // RssAnon: heap, stacks, private writes
+    long fileKiB = 0;  // RssFile: mapped code and data of the executable and libraries
+    long shmemKiB = 0; // RssShmem: shared memory (X and audio buffers)
 };
 
 // False when the process is gone or its status cannot be read.

@@ -66,8 +66,7 @@ void WindowWatch::follow(std::uint32_t window)
 bool WindowWatch::isShown(std::uint32_t window, int pid, const std::string& title)
 {
     // Three requests in one round trip.
-    const auto nameCookie =
-        xcb_get_property(conn_, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
+    const auto nameCookie = xcb_get_property(conn_, 0, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, 0, 256);
     const auto pidCookie = xcb_get_property(conn_, 0, window, netWmPid_, XCB_ATOM_CARDINAL, 0, 1);
     const auto attrCookie = xcb_get_window_attributes(conn_, window);
     Reply<xcb_get_property_reply_t> name(xcb_get_property_reply(conn_, nameCookie, nullptr));
@@ -75,8 +74,8 @@ bool WindowWatch::isShown(std::uint32_t window, int pid, const std::string& titl
     Reply<xcb_get_window_attributes_reply_t> attr(xcb_get_window_attributes_reply(conn_, attrCookie, nullptr));
     if (!name || !owner || !attr || attr->map_state != XCB_MAP_STATE_VIEWABLE)
         return false;
-    if (owner->format != 32 || xcb_get_property_value_length(owner.get()) != 4 ||
-        *static_cast<const std::uint32_t*>(xcb_get_property_value(owner.get())) != std::uint32_t(pid))
+    if (owner->format != 32 || xcb_get_property_value_length(owner.get()) != 4
+        || *static_cast<const std::uint32_t*>(xcb_get_property_value(owner.get())) != std::uint32_t(pid))
         return false;
     const auto* text = static_cast<const char*>(xcb_get_property_value(name.get()));
     return name->format == 8 && std::string(text, std::size_t(xcb_get_property_value_length(name.get()))) == title;
@@ -135,8 +134,7 @@ std::uint32_t WindowWatch::waitForShown(int pid, const std::string& title, int e
         case XCB_DESTROY_NOTIFY:
             candidates_.erase(reinterpret_cast<const xcb_destroy_notify_event_t*>(raw)->window);
             break;
-        default:
-            break; // errors for windows that went away before they were followed, other notifications
+        default: break; // errors for windows that went away before they were followed, other notifications
         }
     }
     candidates_.clear();

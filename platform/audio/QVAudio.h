@@ -11,10 +11,10 @@ enum class ClipFormat { Wave };
 
 // What the player knows of the open clip.
 struct ClipInfo {
-    uint32_t lengthMs = 0;     // playing time in milliseconds
-    uint32_t sampleRate = 0;   // frames per second
+    uint32_t lengthMs = 0;   // playing time in milliseconds
+    uint32_t sampleRate = 0; // frames per second
     uint16_t channels = 0;
-    uint32_t frames = 0;       // frames in the clip
+    uint32_t frames = 0; // frames in the clip
 };
 
 // The audio player: plays one in-memory clip at a time on the default output
@@ -32,8 +32,7 @@ public:
     // decoded copy; growing (a buffer still being filled) is not supported. Closes
     // and silences a clip that is still open. `data` must stay valid while the clip
     // is open.
-    virtual int OpenMemoryClip(bool copy, bool growing, const void* data, std::size_t size,
-                               ClipFormat format) = 0;
+    virtual int OpenMemoryClip(bool copy, bool growing, const void* data, std::size_t size, ClipFormat format) = 0;
     virtual int GetClipInfo(ClipInfo& info) = 0;
     // Starts output of the open clip and returns once output has started.
     virtual int StartPlayback() = 0;

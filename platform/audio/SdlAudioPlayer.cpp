@@ -23,8 +23,7 @@ constexpr int kOutputChannels = 2;
 
 int64_t nowNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -44,19 +43,19 @@ bool resample(DecodedClip& clip, uint32_t rate, std::string& reason)
         reason = std::string("the clip cannot be converted to the output rate: ") + SDL_GetError();
         return false;
     };
-    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels),
-                                                 static_cast<int>(clip.sampleRate), AUDIO_F32SYS,
-                                                 static_cast<Uint8>(clip.channels), static_cast<int>(rate));
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(clip.channels), static_cast<int>(clip.sampleRate),
+                           AUDIO_F32SYS, static_cast<Uint8>(clip.channels), static_cast<int>(rate));
     if (!stream)
         return failed();
     const uint64_t expectedFrames = (uint64_t(clip.frames) * rate + clip.sampleRate / 2) / clip.sampleRate;
     std::vector<float> in = std::move(clip.samples);
     in.resize(in.size() + std::size_t(clip.sampleRate / 10 + 1) * clip.channels, 0.0f);
     const std::size_t inBytes = in.size() * sizeof(float);
-    bool ok = inBytes <= static_cast<std::size_t>(std::numeric_limits<int>::max()) &&
-              expectedFrames <= std::numeric_limits<uint32_t>::max() &&
-              SDL_AudioStreamPut(stream, in.data(), static_cast<int>(inBytes)) == 0 &&
-              SDL_AudioStreamFlush(stream) == 0;
+    bool ok = inBytes <= static_cast<std::size_t>(std::numeric_limits<int>::max())
+              && expectedFrames <= std::numeric_limits<uint32_t>::max()
+              && SDL_AudioStreamPut(stream, in.data(), static_cast<int>(inBytes)) == 0
+              && SDL_AudioStreamFlush(stream) == 0;
     in = {};
     std::vector<float> out;
     std::size_t filled = 0; // floats
@@ -88,7 +87,7 @@ struct SdlAudioPlayer::Impl {
     explicit Impl(const PlayerOptions& o) : options(o) {}
 
     PlayerOptions options;
-    ClipInfo info;      // of the open clip, as opened; UI thread only
+    ClipInfo info; // of the open clip, as opened; UI thread only
     bool haveClip = false;
 
     // Guards the device and the idle closer; taken by the calls of the UI

@@ -51,8 +51,7 @@ public:
     // buffer. The clip is always decoded into the player's own buffer, so
     // `data` is not read after the call returns, whatever `copy` says. The
     // previous clip is closed and silenced first, also when opening fails.
-    int OpenMemoryClip(bool copy, bool growing, const void* data, std::size_t size,
-                       ClipFormat format) override;
+    int OpenMemoryClip(bool copy, bool growing, const void* data, std::size_t size, ClipFormat format) override;
     // The clip as it was opened (its own rate and channel count).
     int GetClipInfo(ClipInfo& info) override;
     // Opens the output device when it is not open (0, logged, when it cannot

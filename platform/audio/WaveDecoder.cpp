@@ -47,8 +47,8 @@ bool checkRiffStructure(const unsigned char* bytes, std::size_t size, std::strin
     }
     const uint64_t declared = uint64_t(readLe32(bytes + 4)) + 8;
     if (declared > size) {
-        reason = "the clip is truncated: its RIFF header declares " + std::to_string(declared) +
-                 " bytes, " + std::to_string(size) + " are present";
+        reason = "the clip is truncated: its RIFF header declares " + std::to_string(declared) + " bytes, "
+                 + std::to_string(size) + " are present";
         return false;
     }
     bool haveFormat = false;
@@ -62,8 +62,8 @@ bool checkRiffStructure(const unsigned char* bytes, std::size_t size, std::strin
         const std::string name = chunkName(bytes + at);
         const uint64_t length = readLe32(bytes + at + 4);
         if (length > declared - at - 8) {
-            reason = "the \"" + name + "\" chunk is truncated: it declares " + std::to_string(length) +
-                     " bytes, " + std::to_string(declared - at - 8) + " are present";
+            reason = "the \"" + name + "\" chunk is truncated: it declares " + std::to_string(length) + " bytes, "
+                     + std::to_string(declared - at - 8) + " are present";
             return false;
         }
         if (name == "fmt ")
@@ -152,17 +152,17 @@ bool DecodeWave(const void* data, std::size_t size, DecodedClip& clip, std::stri
         return false;
     }
     if (info.channels <= 0 || info.channels > std::numeric_limits<uint16_t>::max() || info.samplerate <= 0) {
-        reason = "the WAVE format names " + std::to_string(info.channels) + " channels at " +
-                 std::to_string(info.samplerate) + " frames per second";
+        reason = "the WAVE format names " + std::to_string(info.channels) + " channels at "
+                 + std::to_string(info.samplerate) + " frames per second";
         return false;
     }
     if (info.frames <= 0) {
         reason = "the WAVE file holds no samples";
         return false;
     }
-    if (info.frames > std::numeric_limits<uint32_t>::max() ||
-        static_cast<uint64_t>(info.frames) * static_cast<uint64_t>(info.channels) >
-            std::numeric_limits<std::size_t>::max() / sizeof(float)) {
+    if (info.frames > std::numeric_limits<uint32_t>::max()
+        || static_cast<uint64_t>(info.frames) * static_cast<uint64_t>(info.channels)
+               > std::numeric_limits<std::size_t>::max() / sizeof(float)) {
         reason = "the WAVE file is too long";
         return false;
     }

@@ -19,11 +19,14 @@ using UINT_PTR = std::uintptr_t;
 // pointer. 0 is no window. Handles are not reused while the process runs.
 using HWND = std::uintptr_t;
 
-constexpr WPARAM MAKEWPARAM(unsigned lo, unsigned hi) { return static_cast<WPARAM>((lo & 0xFFFFu) | ((hi & 0xFFFFu) << 16)); }
+constexpr WPARAM MAKEWPARAM(unsigned lo, unsigned hi)
+{
+    return static_cast<WPARAM>((lo & 0xFFFFu) | ((hi & 0xFFFFu) << 16));
+}
 constexpr LPARAM MAKELPARAM(int lo, int hi)
 {
-    return static_cast<LPARAM>(static_cast<std::uint32_t>((static_cast<unsigned>(lo) & 0xFFFFu) |
-                                                          ((static_cast<unsigned>(hi) & 0xFFFFu) << 16)));
+    return static_cast<LPARAM>(static_cast<std::uint32_t>((static_cast<unsigned>(lo) & 0xFFFFu)
+                                                          | ((static_cast<unsigned>(hi) & 0xFFFFu) << 16)));
 }
 constexpr unsigned LOWORD(std::uintptr_t v) { return static_cast<unsigned>(v & 0xFFFFu); }
 constexpr unsigned HIWORD(std::uintptr_t v) { return static_cast<unsigned>((v >> 16) & 0xFFFFu); }

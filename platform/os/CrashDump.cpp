@@ -135,7 +135,8 @@ long CurrentUtcOffset()
 bool InstallAlternateStack()
 {
     const long minimum = sysconf(_SC_SIGSTKSZ);
-    const std::size_t size = std::max<std::size_t>(alternateStackSize, minimum > 0 ? static_cast<std::size_t>(minimum) : 0);
+    const std::size_t size =
+        std::max<std::size_t>(alternateStackSize, minimum > 0 ? static_cast<std::size_t>(minimum) : 0);
     void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     if (memory == MAP_FAILED)
         return false;

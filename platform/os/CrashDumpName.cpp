@@ -88,8 +88,8 @@ DumpTime DumpTimeFromEpoch(std::int64_t epochSeconds, std::int64_t utcOffsetSeco
                     static_cast<int>(secondOfDay % 60)};
 }
 
-std::size_t FormatDumpFileName(char* out, std::size_t capacity, std::string_view folder,
-                               std::string_view executable, const DumpTime& time)
+std::size_t FormatDumpFileName(char* out, std::size_t capacity, std::string_view folder, std::string_view executable,
+                               const DumpTime& time)
 {
     if (capacity == 0)
         return 0;

@@ -329,9 +329,8 @@ bool CrashDumpWriter::writeMemory(int fd, std::uint64_t fileOffset, std::uint64_
         if (WriteAll(fd, reinterpret_cast<const void*>(address + done), chunk, fileOffset + done))
             continue;
         for (std::uint64_t page = 0; page < chunk; page += pageSize_) {
-            if (!WriteAll(fd, reinterpret_cast<const void*>(address + done + page), pageSize_,
-                          fileOffset + done + page) &&
-                errno != EFAULT)
+            if (!WriteAll(fd, reinterpret_cast<const void*>(address + done + page), pageSize_, fileOffset + done + page)
+                && errno != EFAULT)
                 return false;
         }
     }

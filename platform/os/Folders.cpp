@@ -84,7 +84,7 @@ std::string PrepareDataFolder()
     }
     // A fresh account may not have ~/.local/share yet: every missing level is
     // made private, as the XDG base-directory rules ask; existing ones are kept.
-    for (std::size_t slash = folder.find('/', 1); ; slash = folder.find('/', slash + 1)) {
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         const std::string level = folder.substr(0, slash);
         if (mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) {
             JT6_OS_ERROR("cannot create the data folder %s: %s", level.c_str(), std::strerror(errno));

@@ -1,8 +1,8 @@
 #include "platform/os/GlobalHotkeys.h"
 
+#include "platform/core/Log.h"
 #include "platform/os/GlobalHotkeysX11.h"
 #include "platform/os/X11Session.h"
-#include "platform/core/Log.h"
 
 #include <string_view>
 
@@ -14,8 +14,7 @@ class UnavailableGlobalHotkeys final : public IGlobalHotkeys {
 public:
     UnavailableGlobalHotkeys()
     {
-        constexpr std::string_view kMessage =
-            "global hotkeys are unavailable: the desktop session has no X11 display";
+        constexpr std::string_view kMessage = "global hotkeys are unavailable: the desktop session has no X11 display";
         ::SOUI::WriteLog(::SOUI::LOG_LEVEL_WARN, "soui", JT6_LOG_SITE, kMessage);
     }
 

@@ -18,8 +18,7 @@
 namespace jt6os {
 namespace {
 
-constexpr uint32_t kKnownModifiers =
-    hotkey_mod::Alt | hotkey_mod::Control | hotkey_mod::Shift | hotkey_mod::Win;
+constexpr uint32_t kKnownModifiers = hotkey_mod::Alt | hotkey_mod::Control | hotkey_mod::Shift | hotkey_mod::Win;
 
 // The eight core modifier bits; the rest of an event's state holds buttons
 // and the keyboard group, which key grabs do not look at.
@@ -66,10 +65,10 @@ struct Registration {
 class X11GlobalHotkeys::Impl final : public QAbstractNativeEventFilter {
 public:
     Impl(const X11Session& session, HotkeySink sink)
-        : m_connection(session.connection)
-        , m_root(session.rootWindow)
-        , m_sink(std::move(sink))
-        , m_application(QCoreApplication::instance())
+        : m_connection(session.connection),
+          m_root(session.rootWindow),
+          m_sink(std::move(sink)),
+          m_application(QCoreApplication::instance())
     {
         m_xkbFirstEvent = XkbFirstEvent();
         LoadKeyboardMapping();
@@ -119,10 +118,8 @@ public:
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const uint8_t type = event->response_type & 0x7f;
         switch (type) {
-        case XCB_KEY_PRESS:
-            return OnKeyPress(*reinterpret_cast<xcb_key_press_event_t*>(event));
-        case XCB_KEY_RELEASE:
-            return OnKeyRelease(*reinterpret_cast<xcb_key_release_event_t*>(event));
+        case XCB_KEY_PRESS: return OnKeyPress(*reinterpret_cast<xcb_key_press_event_t*>(event));
+        case XCB_KEY_RELEASE: return OnKeyRelease(*reinterpret_cast<xcb_key_release_event_t*>(event));
         case XCB_MAPPING_NOTIFY: {
             auto* mapping = reinterpret_cast<xcb_mapping_notify_event_t*>(event);
             if (mapping->request != XCB_MAPPING_POINTER)
@@ -159,8 +156,8 @@ private:
         m_masks = ModifierMasks{};
         if (!m_symbols)
             return;
-        xcb_get_modifier_mapping_reply_t* reply = xcb_get_modifier_mapping_reply(
-            m_connection, xcb_get_modifier_mapping(m_connection), nullptr);
+        xcb_get_modifier_mapping_reply_t* reply =
+            xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr);
         if (!reply)
             return;
         const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(reply);
@@ -347,8 +344,7 @@ private:
 
 X11GlobalHotkeys::X11GlobalHotkeys(const X11Session& session, HotkeySink sink)
     : d(std::make_unique<Impl>(session, std::move(sink)))
-{
-}
+{}
 
 X11GlobalHotkeys::~X11GlobalHotkeys() = default;
 
@@ -357,9 +353,6 @@ bool X11GlobalHotkeys::Register(int id, uint32_t modifiers, uint32_t virtualKey)
     return d->Register(id, modifiers, virtualKey);
 }
 
-bool X11GlobalHotkeys::Unregister(int id)
-{
-    return d->Unregister(id);
-}
+bool X11GlobalHotkeys::Unregister(int id) { return d->Unregister(id); }
 
 } // namespace jt6os

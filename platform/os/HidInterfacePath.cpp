@@ -14,10 +14,7 @@ std::string MakeHidInterfacePath(std::string_view node, uint16_t vendorId, uint1
     return path;
 }
 
-std::string_view HidNodeOfPath(std::string_view path)
-{
-    return path.substr(0, path.find('#'));
-}
+std::string_view HidNodeOfPath(std::string_view path) { return path.substr(0, path.find('#')); }
 
 namespace {
 

@@ -112,9 +112,6 @@ private:
 
 } // namespace
 
-std::unique_ptr<IHidBackend> CreateLinuxHidBackend()
-{
-    return std::make_unique<LinuxHidBackend>();
-}
+std::unique_ptr<IHidBackend> CreateLinuxHidBackend() { return std::make_unique<LinuxHidBackend>(); }
 
 } // namespace jt6os

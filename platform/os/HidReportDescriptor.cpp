@@ -70,12 +70,8 @@ bool ParseHidReportDescriptor(const uint8_t* data, size_t size, HidReportLayout&
         at += 1 + dataSize;
 
         switch (prefix & 0xFC) {
-        case kReportSize:
-            state.reportSize = value;
-            break;
-        case kReportCount:
-            state.reportCount = value;
-            break;
+        case kReportSize: state.reportSize = value; break;
+        case kReportCount: state.reportCount = value; break;
         case kReportId:
             if (value == 0 || value > 255)
                 return false;
@@ -95,13 +91,14 @@ bool ParseHidReportDescriptor(const uint8_t* data, size_t size, HidReportLayout&
         case kInput:
         case kOutput:
         case kFeature: {
-            const int kind = (prefix & 0xFC) == kInput ? KindInput : (prefix & 0xFC) == kOutput ? KindOutput : KindFeature;
+            const int kind = (prefix & 0xFC) == kInput    ? KindInput
+                             : (prefix & 0xFC) == kOutput ? KindOutput
+                                                          : KindFeature;
             bits[kind][state.reportId] += static_cast<uint64_t>(state.reportSize) * state.reportCount;
             present[kind] = true;
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 

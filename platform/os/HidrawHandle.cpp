@@ -33,8 +33,7 @@ std::unique_ptr<HidrawHandle> HidrawHandle::Adopt(int fd, std::optional<HidRepor
 
 HidrawHandle::HidrawHandle(int fd, int wakeFd, std::optional<HidReportLayout> layout, int descriptorError)
     : fd_(fd), wakeFd_(wakeFd), layout_(layout), descriptorError_(descriptorError)
-{
-}
+{}
 
 HidrawHandle::~HidrawHandle()
 {

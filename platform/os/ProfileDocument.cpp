@@ -149,10 +149,7 @@ std::vector<std::pair<std::string_view, std::string_view>> ProfileDocument::Entr
     return entries;
 }
 
-bool ProfileDocument::HasSection(std::string_view section) const
-{
-    return findSection(section).has_value();
-}
+bool ProfileDocument::HasSection(std::string_view section) const { return findSection(section).has_value(); }
 
 void ProfileDocument::SetValue(std::string_view section, std::string_view key, std::string_view value)
 {

@@ -55,7 +55,7 @@ ProfileLoad LoadProfile(const std::string& path)
         return result;
     }
     result.status = ProfileLoadStatus::Unreadable;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         result.error = describe("cannot inspect", path, errno);
     } else if (!S_ISREG(st.st_mode)) {
@@ -106,7 +106,7 @@ bool StoreProfile(const std::string& path, const ProfileDocument& document, std:
     };
 
     mode_t mode = 0600;
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
 

@@ -14,8 +14,8 @@ enum class ProfileLoadStatus {
 
 struct ProfileLoad {
     ProfileLoadStatus status = ProfileLoadStatus::Missing;
-    ProfileDocument document;  // the file's content; empty (UTF-16LE) unless Loaded
-    std::string error;         // what went wrong, for a log entry; empty when Loaded or Missing
+    ProfileDocument document; // the file's content; empty (UTF-16LE) unless Loaded
+    std::string error;        // what went wrong, for a log entry; empty when Loaded or Missing
 };
 
 // Profile files larger than this are refused as unreadable.

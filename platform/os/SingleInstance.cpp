@@ -104,8 +104,7 @@ void SingleInstance::listen()
     // Only the lock holder gets here, so whatever is at the path was left by
     // an owner that is gone.
     unlink(socketPath_.c_str());
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 16) != 0) {
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0) {
         JT6_OS_ERROR("cannot listen on %s: %s", socketPath_.c_str(), std::strerror(errno));
         close(fd);
         return;
@@ -123,8 +122,8 @@ bool SingleInstance::requestShow() const
         if (fd < 0)
             return false;
         if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-            const bool sent = send(fd, showRequest, showRequestLength, MSG_NOSIGNAL) ==
-                              static_cast<ssize_t>(showRequestLength);
+            const bool sent =
+                send(fd, showRequest, showRequestLength, MSG_NOSIGNAL) == static_cast<ssize_t>(showRequestLength);
             close(fd);
             return sent;
         }

@@ -49,10 +49,7 @@ TrayIcon::TrayIcon() : impl_(std::make_unique<Impl>()) {}
 
 TrayIcon::~TrayIcon() { Remove(); }
 
-bool TrayIcon::HostAvailable()
-{
-    return QApplication::instance() && QSystemTrayIcon::isSystemTrayAvailable();
-}
+bool TrayIcon::HostAvailable() { return QApplication::instance() && QSystemTrayIcon::isSystemTrayAvailable(); }
 
 bool TrayIcon::Add(SOUI::HWND owner, unsigned id, SOUI::UINT callbackMessage, const SOUI::SImage& icon,
                    std::string_view tooltip)

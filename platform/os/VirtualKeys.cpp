@@ -57,40 +57,40 @@ constexpr std::array kNamedKeys{
 // Keysyms that only name a key on the way back: the shifted symbols of a US
 // keyboard and the keypad with NumLock off.
 constexpr std::array kOtherKeysyms{
-    KeyPair{vk::Oem1, 0x003a},         // colon
-    KeyPair{vk::OemPlus, 0x002b},      // plus
-    KeyPair{vk::OemComma, 0x003c},     // less
-    KeyPair{vk::OemMinus, 0x005f},     // underscore
-    KeyPair{vk::OemPeriod, 0x003e},    // greater
-    KeyPair{vk::Oem2, 0x003f},         // question
-    KeyPair{vk::Oem3, 0x007e},         // asciitilde
-    KeyPair{vk::Oem4, 0x007b},         // braceleft
-    KeyPair{vk::Oem5, 0x007c},         // bar
-    KeyPair{vk::Oem6, 0x007d},         // braceright
-    KeyPair{vk::Oem7, 0x0022},         // quotedbl
-    KeyPair{vk::Key0 + 1, 0x0021},     // exclam
-    KeyPair{vk::Key0 + 2, 0x0040},     // at
-    KeyPair{vk::Key0 + 3, 0x0023},     // numbersign
-    KeyPair{vk::Key0 + 4, 0x0024},     // dollar
-    KeyPair{vk::Key0 + 5, 0x0025},     // percent
-    KeyPair{vk::Key0 + 6, 0x005e},     // asciicircum
-    KeyPair{vk::Key0 + 7, 0x0026},     // ampersand
-    KeyPair{vk::Key0 + 8, 0x002a},     // asterisk
-    KeyPair{vk::Key0 + 9, 0x0028},     // parenleft
-    KeyPair{vk::Key0 + 0, 0x0029},     // parenright
-    KeyPair{vk::Tab, 0xfe20},          // ISO_Left_Tab (Shift+Tab)
-    KeyPair{vk::Return, 0xff8d},       // KP_Enter
-    KeyPair{vk::Home, 0xff95},         // KP_Home
-    KeyPair{vk::Left, 0xff96},         // KP_Left
-    KeyPair{vk::Up, 0xff97},           // KP_Up
-    KeyPair{vk::Right, 0xff98},        // KP_Right
-    KeyPair{vk::Down, 0xff99},         // KP_Down
-    KeyPair{vk::Prior, 0xff9a},        // KP_Prior
-    KeyPair{vk::Next, 0xff9b},         // KP_Next
-    KeyPair{vk::End, 0xff9c},          // KP_End
-    KeyPair{0x0C, 0xff9d},             // KP_Begin (VK_CLEAR)
-    KeyPair{vk::Insert, 0xff9e},       // KP_Insert
-    KeyPair{vk::Delete, 0xff9f},       // KP_Delete
+    KeyPair{vk::Oem1, 0x003a},      // colon
+    KeyPair{vk::OemPlus, 0x002b},   // plus
+    KeyPair{vk::OemComma, 0x003c},  // less
+    KeyPair{vk::OemMinus, 0x005f},  // underscore
+    KeyPair{vk::OemPeriod, 0x003e}, // greater
+    KeyPair{vk::Oem2, 0x003f},      // question
+    KeyPair{vk::Oem3, 0x007e},      // asciitilde
+    KeyPair{vk::Oem4, 0x007b},      // braceleft
+    KeyPair{vk::Oem5, 0x007c},      // bar
+    KeyPair{vk::Oem6, 0x007d},      // braceright
+    KeyPair{vk::Oem7, 0x0022},      // quotedbl
+    KeyPair{vk::Key0 + 1, 0x0021},  // exclam
+    KeyPair{vk::Key0 + 2, 0x0040},  // at
+    KeyPair{vk::Key0 + 3, 0x0023},  // numbersign
+    KeyPair{vk::Key0 + 4, 0x0024},  // dollar
+    KeyPair{vk::Key0 + 5, 0x0025},  // percent
+    KeyPair{vk::Key0 + 6, 0x005e},  // asciicircum
+    KeyPair{vk::Key0 + 7, 0x0026},  // ampersand
+    KeyPair{vk::Key0 + 8, 0x002a},  // asterisk
+    KeyPair{vk::Key0 + 9, 0x0028},  // parenleft
+    KeyPair{vk::Key0 + 0, 0x0029},  // parenright
+    KeyPair{vk::Tab, 0xfe20},       // ISO_Left_Tab (Shift+Tab)
+    KeyPair{vk::Return, 0xff8d},    // KP_Enter
+    KeyPair{vk::Home, 0xff95},      // KP_Home
+    KeyPair{vk::Left, 0xff96},      // KP_Left
+    KeyPair{vk::Up, 0xff97},        // KP_Up
+    KeyPair{vk::Right, 0xff98},     // KP_Right
+    KeyPair{vk::Down, 0xff99},      // KP_Down
+    KeyPair{vk::Prior, 0xff9a},     // KP_Prior
+    KeyPair{vk::Next, 0xff9b},      // KP_Next
+    KeyPair{vk::End, 0xff9c},       // KP_End
+    KeyPair{0x0C, 0xff9d},          // KP_Begin (VK_CLEAR)
+    KeyPair{vk::Insert, 0xff9e},    // KP_Insert
+    KeyPair{vk::Delete, 0xff9f},    // KP_Delete
 };
 
 uint32_t VirtualKeyIn(std::span<const KeyPair> table, uint32_t keysym)

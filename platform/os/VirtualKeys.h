@@ -28,31 +28,31 @@ constexpr uint32_t Print = 0x2A;
 constexpr uint32_t Snapshot = 0x2C;
 constexpr uint32_t Insert = 0x2D;
 constexpr uint32_t Delete = 0x2E;
-constexpr uint32_t Key0 = 0x30;  // '0'..'9' are 0x30..0x39
-constexpr uint32_t KeyA = 0x41;  // 'A'..'Z' are 0x41..0x5A
+constexpr uint32_t Key0 = 0x30; // '0'..'9' are 0x30..0x39
+constexpr uint32_t KeyA = 0x41; // 'A'..'Z' are 0x41..0x5A
 constexpr uint32_t Apps = 0x5D;
-constexpr uint32_t Numpad0 = 0x60;  // keypad digits are 0x60..0x69
+constexpr uint32_t Numpad0 = 0x60; // keypad digits are 0x60..0x69
 constexpr uint32_t Numpad9 = 0x69;
 constexpr uint32_t Multiply = 0x6A;
 constexpr uint32_t Add = 0x6B;
 constexpr uint32_t Subtract = 0x6D;
 constexpr uint32_t Decimal = 0x6E;
 constexpr uint32_t Divide = 0x6F;
-constexpr uint32_t F1 = 0x70;  // F1..F24 are 0x70..0x87
+constexpr uint32_t F1 = 0x70; // F1..F24 are 0x70..0x87
 constexpr uint32_t F24 = 0x87;
 constexpr uint32_t NumLock = 0x90;
 constexpr uint32_t Scroll = 0x91;
-constexpr uint32_t Oem1 = 0xBA;       // ;
-constexpr uint32_t OemPlus = 0xBB;    // =
-constexpr uint32_t OemComma = 0xBC;   // ,
-constexpr uint32_t OemMinus = 0xBD;   // -
-constexpr uint32_t OemPeriod = 0xBE;  // .
-constexpr uint32_t Oem2 = 0xBF;       // /
-constexpr uint32_t Oem3 = 0xC0;       // `
-constexpr uint32_t Oem4 = 0xDB;       // [
-constexpr uint32_t Oem5 = 0xDC;       // backslash
-constexpr uint32_t Oem6 = 0xDD;       // ]
-constexpr uint32_t Oem7 = 0xDE;       // '
+constexpr uint32_t Oem1 = 0xBA;      // ;
+constexpr uint32_t OemPlus = 0xBB;   // =
+constexpr uint32_t OemComma = 0xBC;  // ,
+constexpr uint32_t OemMinus = 0xBD;  // -
+constexpr uint32_t OemPeriod = 0xBE; // .
+constexpr uint32_t Oem2 = 0xBF;      // /
+constexpr uint32_t Oem3 = 0xC0;      // `
+constexpr uint32_t Oem4 = 0xDB;      // [
+constexpr uint32_t Oem5 = 0xDC;      // backslash
+constexpr uint32_t Oem6 = 0xDD;      // ]
+constexpr uint32_t Oem7 = 0xDE;      // '
 } // namespace vk
 
 // The keysym of the key a virtual-key code names (the unshifted keysym of a

@@ -51,17 +51,15 @@ private:
 };
 
 // Size in bytes of a colour table announced by a packed-fields byte.
-std::size_t ColorTableSize(unsigned packed)
-{
-    return (packed & 0x80) ? 3u * (2u << (packed & 0x07)) : 0u;
-}
+std::size_t ColorTableSize(unsigned packed) { return (packed & 0x80) ? 3u * (2u << (packed & 0x07)) : 0u; }
 
 } // namespace
 
 bool ReadGifFrameDelays(std::span<const unsigned char> bytes, std::vector<int>& delays)
 {
     delays.clear();
-    if (bytes.size() < 6 || (std::memcmp(bytes.data(), "GIF87a", 6) != 0 && std::memcmp(bytes.data(), "GIF89a", 6) != 0))
+    if (bytes.size() < 6
+        || (std::memcmp(bytes.data(), "GIF87a", 6) != 0 && std::memcmp(bytes.data(), "GIF89a", 6) != 0))
         return false;
     GifCursor in(bytes);
     unsigned packed = 0;
@@ -84,8 +82,8 @@ bool ReadGifFrameDelays(std::span<const unsigned char> bytes, std::vector<int>& 
                 // Graphic Control Extension: size 4, packed fields, delay,
                 // transparent index, then its terminator.
                 unsigned size = 0, delay = 0;
-                if (!in.Byte(size) || size < 4 || !in.Byte(packed) || !in.Word(delay) || !in.Skip(size - 3) ||
-                    !in.SkipSubBlocks())
+                if (!in.Byte(size) || size < 4 || !in.Byte(packed) || !in.Word(delay) || !in.Skip(size - 3)
+                    || !in.SkipSubBlocks())
                     return true;
                 pendingDelay = static_cast<int>(delay);
             } else if (!in.SkipSubBlocks()) {
@@ -94,8 +92,8 @@ bool ReadGifFrameDelays(std::span<const unsigned char> bytes, std::vector<int>& 
         } else if (introducer == 0x2C) {
             // Image descriptor: position, size, packed fields; then the local
             // colour table, the LZW code size and the image data.
-            if (!in.Skip(8) || !in.Byte(packed) || !in.Skip(ColorTableSize(packed)) || !in.Skip(1) ||
-                !in.SkipSubBlocks())
+            if (!in.Skip(8) || !in.Byte(packed) || !in.Skip(ColorTableSize(packed)) || !in.Skip(1)
+                || !in.SkipSubBlocks())
                 return true;
             delays.push_back(pendingDelay);
             pendingDelay = 0;

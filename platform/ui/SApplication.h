@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ui/IMessageFilter.h"
-#include "platform/ui/ITimelineHandler.h"
 #include "platform/core/Messages.h"
 #include "platform/core/ResourcePack.h"
+#include "platform/ui/IMessageFilter.h"
+#include "platform/ui/ITimelineHandler.h"
 #include "platform/ui/SNamedIds.h"
 #include "platform/ui/SObjectFactory.h"
 #include "platform/ui/SResProvider.h"
@@ -51,9 +51,15 @@ public:
     // --- markup
     SObjectFactoryMgr& Factories() { return factories_; }
     template <class T>
-    bool RegisterWindowClass() { return factories_.RegisterClass<T>(); }
+    bool RegisterWindowClass()
+    {
+        return factories_.RegisterClass<T>();
+    }
     template <class T>
-    bool RegisterSkinClass() { return factories_.RegisterClass<T>(); }
+    bool RegisterSkinClass()
+    {
+        return factories_.RegisterClass<T>();
+    }
     SResProvider& Resources() { return resources_; }
     void AddResourcePack(const ResourcePack& pack) { resources_.AddPack(pack); }
     // Loads the UI definition ("uidef:xml_init").

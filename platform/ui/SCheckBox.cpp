@@ -62,10 +62,7 @@ CSize SCheckBox::GetDesiredSize(int wid, int hei)
 int SCheckBox::CheckSkinIndex() const
 {
     DWORD state = GetState();
-    int index = (state & WndState_Disable)    ? 3
-                : (state & WndState_PushDown) ? 2
-                : (state & WndState_Hover)    ? 1
-                                              : 0;
+    int index = (state & WndState_Disable) ? 3 : (state & WndState_PushDown) ? 2 : (state & WndState_Hover) ? 1 : 0;
     if ((state & WndState_Check) && GetSkin() && GetSkin()->GetStates() >= 8)
         index += 4;
     return index;

@@ -44,17 +44,14 @@ bool ParseColor(std::string_view textIn, SColor& out)
             return false;
         switch (hex.size()) {
         case 3:
-            out = {std::uint8_t(((v >> 8) & 0xF) * 17), std::uint8_t(((v >> 4) & 0xF) * 17), std::uint8_t((v & 0xF) * 17),
-                   255};
+            out = {std::uint8_t(((v >> 8) & 0xF) * 17), std::uint8_t(((v >> 4) & 0xF) * 17),
+                   std::uint8_t((v & 0xF) * 17), 255};
             return true;
-        case 6:
-            out = {std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v), 255};
-            return true;
+        case 6: out = {std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v), 255}; return true;
         case 8:
             out = {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8), std::uint8_t(v)};
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
     std::string lower = text::ToLower(s);

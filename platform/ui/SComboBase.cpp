@@ -34,12 +34,8 @@ protected:
     {
         switch (vk) {
         case VK_ESCAPE:
-        case VK_F4:
-            combo_.CloseUp(-1);
-            return true;
-        case VK_RETURN:
-            combo_.CloseUp(combo_.GetCurSel());
-            return true;
+        case VK_F4: combo_.CloseUp(-1); return true;
+        case VK_RETURN: combo_.CloseUp(combo_.GetCurSel()); return true;
         case VK_UP:
         case VK_DOWN:
         case VK_PRIOR:
@@ -50,8 +46,7 @@ protected:
             if (GetRoot().GetChildrenCount() > 0)
                 GetRoot().GetChild(0)->SSendMessage(WM_KEYDOWN, vk, 0);
             return true;
-        default:
-            return false;
+        default: return false;
         }
     }
 
@@ -145,15 +140,9 @@ void SComboBase::OnPaint(IRenderTarget& rt)
         btnSkin_->DrawByState(rt, GetDropBtnRect(), btnState_, GetAlpha());
 }
 
-bool SComboBase::IsDropdown() const
-{
-    return dropDown_ && dropDown_->IsWindow();
-}
+bool SComboBase::IsDropdown() const { return dropDown_ && dropDown_->IsWindow(); }
 
-HWND SComboBase::GetDropDownHwnd() const
-{
-    return IsDropdown() ? dropDown_->GetHwnd() : 0;
-}
+HWND SComboBase::GetDropDownHwnd() const { return IsDropdown() ? dropDown_->GetHwnd() : 0; }
 
 void SComboBase::DropDown()
 {

@@ -125,8 +125,7 @@ int SComboBox::OnDropDownOpening(SWindow& popupRoot, int width)
     listInPopup_ = static_cast<SListBox*>(popupRoot.InsertChild(std::move(listBox_)));
     const CRect& pad = listInPopup_->GetPadding();
     const CRect& margin = listInPopup_->GetMargin();
-    return listInPopup_->GetCount() * listInPopup_->GetItemHeight() + pad.top + pad.bottom + margin.top +
-           margin.bottom;
+    return listInPopup_->GetCount() * listInPopup_->GetItemHeight() + pad.top + pad.bottom + margin.top + margin.bottom;
 }
 
 void SComboBox::OnDropDownClosed(SWindow& popupRoot)

@@ -72,8 +72,7 @@ public:
     static constexpr std::string_view EventName = "on_state_changed";
     EventSwndStateChanged(SWindow* sender, DWORD oldState, DWORD newState)
         : EventArgs(sender, EventID, EventName), dwOldState(oldState), dwNewState(newState)
-    {
-    }
+    {}
     DWORD dwOldState;
     DWORD dwNewState;
     // Whether the bits in `mask` differ between the old and the new state.

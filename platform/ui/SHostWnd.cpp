@@ -179,8 +179,8 @@ bool SHostWnd::SetWindowPos(HWND insertAfter, int x, int y, int cx, int cy, UINT
         ShowWindow((pos.flags & SWP_NOACTIVATE) ? SW_SHOWNOACTIVATE : SW_SHOW);
     if (pos.flags & SWP_HIDEWINDOW)
         ShowWindow(SW_HIDE);
-    if (!(pos.flags & SWP_NOACTIVATE) && !(pos.flags & SWP_HIDEWINDOW) && native_->IsVisible() &&
-        !(pos.flags & SWP_NOZORDER))
+    if (!(pos.flags & SWP_NOACTIVATE) && !(pos.flags & SWP_HIDEWINDOW) && native_->IsVisible()
+        && !(pos.flags & SWP_NOZORDER))
         native_->Activate();
     if (layoutDirty_)
         InvalidateRect(GetClientRect());
@@ -195,15 +195,9 @@ bool SHostWnd::SetForegroundWindow()
     return true;
 }
 
-CRect SHostWnd::GetWorkArea() const
-{
-    return native_ ? native_->WorkArea() : CRect();
-}
+CRect SHostWnd::GetWorkArea() const { return native_ ? native_->WorkArea() : CRect(); }
 
-CPoint SHostWnd::GetCursorPos() const
-{
-    return native_ ? native_->CursorPos() : CPoint();
-}
+CPoint SHostWnd::GetCursorPos() const { return native_ ? native_->CursorPos() : CPoint(); }
 
 void SHostWnd::CenterWindow()
 {

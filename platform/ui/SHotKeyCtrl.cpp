@@ -20,10 +20,8 @@ bool IsModifierKey(UINT vk)
     case VK_LMENU:
     case VK_RMENU:
     case VK_LWIN:
-    case VK_RWIN:
-        return true;
-    default:
-        return false;
+    case VK_RWIN: return true;
+    default: return false;
     }
 }
 
@@ -48,10 +46,7 @@ void SHotKeyCtrl::GetHotKey(UINT& vk, UINT& modifiers) const
     modifiers = modifiers_;
 }
 
-std::string SHotKeyCtrl::GetHotKeyText() const
-{
-    return vk_ == 0 ? std::string() : TranslateAccelKey(vk_, modifiers_);
-}
+std::string SHotKeyCtrl::GetHotKeyText() const { return vk_ == 0 ? std::string() : TranslateAccelKey(vk_, modifiers_); }
 
 void SHotKeyCtrl::OnPaint(IRenderTarget& rt)
 {

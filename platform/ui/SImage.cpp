@@ -16,8 +16,8 @@ constexpr std::uint32_t kMaxDeferredSide = 32767;
 
 std::uint32_t BigEndian32(std::span<const unsigned char> bytes, std::size_t at)
 {
-    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
-           std::uint32_t(bytes[at + 3]);
+    return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8
+           | std::uint32_t(bytes[at + 3]);
 }
 
 // The size a PNG's header states: its signature, then an IHDR chunk of 13
@@ -27,8 +27,8 @@ bool ReadPngHeaderSize(std::span<const unsigned char> bytes, int& width, int& he
 {
     static constexpr std::array<unsigned char, 8> kSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     static constexpr std::array<unsigned char, 4> kIhdr{'I', 'H', 'D', 'R'};
-    if (bytes.size() < 24 || !std::equal(kSignature.begin(), kSignature.end(), bytes.begin()) ||
-        BigEndian32(bytes, 8) != 13 || !std::equal(kIhdr.begin(), kIhdr.end(), bytes.begin() + 12))
+    if (bytes.size() < 24 || !std::equal(kSignature.begin(), kSignature.end(), bytes.begin())
+        || BigEndian32(bytes, 8) != 13 || !std::equal(kIhdr.begin(), kIhdr.end(), bytes.begin() + 12))
         return false;
     const std::uint32_t w = BigEndian32(bytes, 16), h = BigEndian32(bytes, 20);
     if (w == 0 || h == 0 || w > kMaxDeferredSide || h > kMaxDeferredSide)
@@ -51,14 +51,14 @@ SImage::SImage(int width, int height, std::vector<std::uint32_t> pixels)
 
 SImage::SImage(int width, int height, std::span<const unsigned char> encoded)
     : width_(width), height_(height), encoded_(encoded)
-{
-}
+{}
 
 SImage SImage::Filled(int width, int height, std::uint32_t premultipliedArgb)
 {
     if (width <= 0 || height <= 0)
         return {};
-    return SImage(width, height, std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height), premultipliedArgb));
+    return SImage(width, height,
+                  std::vector<std::uint32_t>(std::size_t(width) * std::size_t(height), premultipliedArgb));
 }
 
 const std::vector<std::uint32_t>& SImage::DecodedPixels() const
@@ -70,8 +70,8 @@ const std::vector<std::uint32_t>& SImage::DecodedPixels() const
     if (decoded.width_ == width_ && decoded.height_ == height_) {
         pixels_ = std::move(decoded.pixels_);
     } else {
-        SOUI_LOG_ERROR("a " + std::to_string(width_) + "x" + std::to_string(height_) +
-                       " PNG image does not decode; it is drawn transparent");
+        SOUI_LOG_ERROR("a " + std::to_string(width_) + "x" + std::to_string(height_)
+                       + " PNG image does not decode; it is drawn transparent");
         pixels_.assign(std::size_t(width_) * std::size_t(height_), 0);
     }
     return pixels_;

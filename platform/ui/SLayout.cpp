@@ -166,9 +166,9 @@ CSize DesiredOf(SWindow& w, int wid, int hei)
 
 // One axis of an anchored child.
 struct AxisRefs {
-    int nearEdge, farEdge;         // parent content edges
-    int prevNear, prevFar;         // previous sibling's edges
-    int nextNear, nextFar;         // next sibling's edges
+    int nearEdge, farEdge; // parent content edges
+    int prevNear, prevFar; // previous sibling's edges
+    int nextNear, nextFar; // next sibling's edges
 };
 
 int Resolve(const SPosItem& item, const AxisRefs& r)
@@ -217,9 +217,9 @@ CRect PlaceAnchored(SWindow& child, const CRect& P, const CRect& prev, const CRe
     const SLayoutParam& lp = child.GetLayoutParam();
     AxisRefs rx{P.left, P.right, prev.left, prev.right, next.left, next.right};
     AxisRefs ry{P.top, P.bottom, prev.top, prev.bottom, next.top, next.bottom};
-    bool needDesired = lp.posCount != 4 &&
-                       (lp.width == SIZE_WRAP_CONTENT || lp.height == SIZE_WRAP_CONTENT ||
-                        (lp.posCount == 2 && (lp.width == SIZE_UNSPECIFIED || lp.height == SIZE_UNSPECIFIED)));
+    bool needDesired = lp.posCount != 4
+                       && (lp.width == SIZE_WRAP_CONTENT || lp.height == SIZE_WRAP_CONTENT
+                           || (lp.posCount == 2 && (lp.width == SIZE_UNSPECIFIED || lp.height == SIZE_UNSPECIFIED)));
     CSize desired = needDesired ? DesiredOf(child, P.Width(), P.Height()) : CSize{};
     if (!child.IsVisible() && !child.IsDisplay())
         desired = {};
@@ -287,8 +287,8 @@ void LayoutLinear(SWindow& parent, const CRect& P, bool horizontal)
         int crossSpec = horizontal ? lp.height : lp.width;
         int gapsMain = horizontal ? lp.extend.left + lp.extend.right : lp.extend.top + lp.extend.bottom;
         int gapsCross = horizontal ? lp.extend.top + lp.extend.bottom : lp.extend.left + lp.extend.right;
-        bool needDesired = mainSpec == SIZE_WRAP_CONTENT || mainSpec == SIZE_UNSPECIFIED ||
-                           crossSpec == SIZE_WRAP_CONTENT || crossSpec == SIZE_UNSPECIFIED;
+        bool needDesired = mainSpec == SIZE_WRAP_CONTENT || mainSpec == SIZE_UNSPECIFIED
+                           || crossSpec == SIZE_WRAP_CONTENT || crossSpec == SIZE_UNSPECIFIED;
         int offerW = horizontal ? -1 : (crossSpec >= 0 ? crossSpec : crossExtent - gapsCross);
         CSize desired = needDesired ? DesiredOf(*w, offerW, -1) : CSize{};
         int dMain = horizontal ? desired.cx : desired.cy;
@@ -353,7 +353,8 @@ CSize MeasureLinear(SWindow& parent, bool horizontal)
         int c = crossSpec >= 0 ? crossSpec : (horizontal ? d.cy : d.cx);
         main += m + (horizontal ? lp.extend.left + lp.extend.right : lp.extend.top + lp.extend.bottom);
         if (crossSpec != SIZE_MATCH_PARENT)
-            cross = std::max(cross, c + (horizontal ? lp.extend.top + lp.extend.bottom : lp.extend.left + lp.extend.right));
+            cross =
+                std::max(cross, c + (horizontal ? lp.extend.top + lp.extend.bottom : lp.extend.left + lp.extend.right));
     }
     return horizontal ? CSize(main, cross) : CSize(cross, main);
 }

@@ -50,10 +50,11 @@ bool SListBox::SetAttribute(std::string_view name, std::string_view value, bool 
         Invalidate();
         return true;
     }
-    if (EqualsNoCase(name, "colorItemBkgnd") || EqualsNoCase(name, "colorItemSelBkgnd") || EqualsNoCase(name, "colorSelText")) {
-        SColor& target = EqualsNoCase(name, "colorItemBkgnd") ? colorItemBkgnd_
+    if (EqualsNoCase(name, "colorItemBkgnd") || EqualsNoCase(name, "colorItemSelBkgnd")
+        || EqualsNoCase(name, "colorSelText")) {
+        SColor& target = EqualsNoCase(name, "colorItemBkgnd")      ? colorItemBkgnd_
                          : EqualsNoCase(name, "colorItemSelBkgnd") ? colorItemSelBkgnd_
-                                                       : colorSelText_;
+                                                                   : colorSelText_;
         return controls::ParseColorAttr(value, target);
     }
     return SWindow::SetAttribute(name, value, loading);
@@ -344,26 +345,13 @@ bool SListBox::OnKeyDown(UINT vk, UINT repeat, UINT flags)
     const int perPage = std::max(1, ItemsRect().Height() / itemHeight_);
     int target = curSel_;
     switch (vk) {
-    case VK_UP:
-        target = std::max(0, curSel_ - 1);
-        break;
-    case VK_DOWN:
-        target = std::min(GetCount() - 1, curSel_ + 1);
-        break;
-    case VK_PRIOR:
-        target = std::max(0, curSel_ - perPage);
-        break;
-    case VK_NEXT:
-        target = std::min(GetCount() - 1, std::max(0, curSel_) + perPage);
-        break;
-    case VK_HOME:
-        target = 0;
-        break;
-    case VK_END:
-        target = GetCount() - 1;
-        break;
-    default:
-        return SWindow::OnKeyDown(vk, repeat, flags);
+    case VK_UP: target = std::max(0, curSel_ - 1); break;
+    case VK_DOWN: target = std::min(GetCount() - 1, curSel_ + 1); break;
+    case VK_PRIOR: target = std::max(0, curSel_ - perPage); break;
+    case VK_NEXT: target = std::min(GetCount() - 1, std::max(0, curSel_) + perPage); break;
+    case VK_HOME: target = 0; break;
+    case VK_END: target = GetCount() - 1; break;
+    default: return SWindow::OnKeyDown(vk, repeat, flags);
     }
     SelectByUser(target);
     EnsureVisible(target);

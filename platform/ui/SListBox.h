@@ -16,8 +16,7 @@ public:
     static constexpr std::string_view EventName = "on_listbox_sel_changed";
     EventLBSelChanged(SWindow* sender, int oldSel, int newSel)
         : EventArgs(sender, EventID, EventName), nOldSel(oldSel), nNewSel(newSel)
-    {
-    }
+    {}
     int nOldSel;
     int nNewSel;
 };

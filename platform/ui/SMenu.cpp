@@ -74,8 +74,7 @@ class SMenuWnd final : public SPopupWnd {
 public:
     SMenuWnd(SMenu& menu, std::size_t level, const std::vector<SMenu::Item>& items)
         : menu_(menu), level_(level), items_(items)
-    {
-    }
+    {}
 
     const std::vector<SMenu::Item>& Items() const { return items_; }
     const SMenu::Style& Style() const { return menu_.style_; }
@@ -165,12 +164,8 @@ protected:
             }
         };
         switch (vk) {
-        case VK_UP:
-            step(-1);
-            break;
-        case VK_DOWN:
-            step(1);
-            break;
+        case VK_UP: step(-1); break;
+        case VK_DOWN: step(1); break;
         case VK_RIGHT:
             if (hot_ >= 0 && !items_[hot_].children.empty())
                 menu_.OpenSubMenu(level_, hot_, true);
@@ -185,11 +180,8 @@ protected:
             else
                 menu_.Choose(0);
             break;
-        case VK_RETURN:
-            Activate(hot_);
-            break;
-        default:
-            break;
+        case VK_RETURN: Activate(hot_); break;
+        default: break;
         }
         // The menu keeps every key while it tracks.
         return true;
@@ -261,10 +253,7 @@ void SMenuPanel::OnLButtonUp(UINT flags, CPoint pt)
 
 SMenu::SMenu() = default;
 
-SMenu::~SMenu()
-{
-    CloseLevelsFrom(0);
-}
+SMenu::~SMenu() { CloseLevelsFrom(0); }
 
 bool SMenu::LoadMenu(std::string_view address)
 {
@@ -394,10 +383,7 @@ void SMenu::Choose(UINT id)
         app->ExitModalLoop(static_cast<int>(id));
 }
 
-HWND SMenu::GetMenuWindow(std::size_t level) const
-{
-    return level < levels_.size() ? levels_[level]->GetHwnd() : 0;
-}
+HWND SMenu::GetMenuWindow(std::size_t level) const { return level < levels_.size() ? levels_[level]->GetHwnd() : 0; }
 
 UINT SMenu::TrackPopupMenu(UINT flags, int x, int y, HWND owner)
 {

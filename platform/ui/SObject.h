@@ -38,15 +38,15 @@ public:
 // `BaseClass`, with markup name `name`: GetClassNameStatic(),
 // BaseClassNameStatic(), GetObjectClass() and IsClass(), which tests this
 // class's name first and then its base's chain. Leaves the access public.
-#define SOUI_CLASS_NAME(ThisClass, BaseClass, name)                                                         \
-public:                                                                                                     \
-    static constexpr std::string_view GetClassNameStatic() { return name; }                                \
-    static constexpr std::string_view BaseClassNameStatic() { return BaseClass::GetClassNameStatic(); }    \
-    std::string_view GetObjectClass() const override { return GetClassNameStatic(); }                      \
-    bool IsClass(std::string_view className) const override                                                \
-    {                                                                                                       \
-        return ::SOUI::EqualsNoCase(className, GetClassNameStatic()) || BaseClass::IsClass(className);     \
-    }                                                                                                       \
+#define SOUI_CLASS_NAME(ThisClass, BaseClass, name)                                                                    \
+public:                                                                                                                \
+    static constexpr std::string_view GetClassNameStatic() { return name; }                                            \
+    static constexpr std::string_view BaseClassNameStatic() { return BaseClass::GetClassNameStatic(); }                \
+    std::string_view GetObjectClass() const override { return GetClassNameStatic(); }                                  \
+    bool IsClass(std::string_view className) const override                                                            \
+    {                                                                                                                  \
+        return ::SOUI::EqualsNoCase(className, GetClassNameStatic()) || BaseClass::IsClass(className);                 \
+    }                                                                                                                  \
     static_assert(true, "")
 
 } // namespace SOUI

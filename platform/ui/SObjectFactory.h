@@ -47,7 +47,10 @@ public:
     // and the call returns false.
     bool RegisterFactory(const SObjectFactory& factory);
     template <class T>
-    bool RegisterClass() { return RegisterFactory(TplSObjectFactory<T>()); }
+    bool RegisterClass()
+    {
+        return RegisterFactory(TplSObjectFactory<T>());
+    }
     bool UnregisterFactory(std::string_view className, SObjectType type);
 
     const SObjectFactory* Find(std::string_view className, SObjectType type) const;

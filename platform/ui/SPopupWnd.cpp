@@ -16,10 +16,7 @@ int g_lastChainId = 0;
 
 } // namespace
 
-int NewPopupChainId()
-{
-    return ++g_lastChainId;
-}
+int NewPopupChainId() { return ++g_lastChainId; }
 
 SPopupWnd::SPopupWnd() = default;
 
@@ -72,10 +69,7 @@ void SPopupWnd::ShowPopup()
     SetWindowPos(HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void SPopupWnd::OnDismiss()
-{
-    DestroyWindow();
-}
+void SPopupWnd::OnDismiss() { DestroyWindow(); }
 
 bool SPopupWnd::OnPopupKey(UINT vk)
 {
@@ -134,16 +128,14 @@ bool SPopupWnd::PreTranslateMessage(MSG* msg)
         OnDismiss();
         return true;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        return OnPopupKey(static_cast<UINT>(msg->wParam));
+    case WM_SYSKEYDOWN: return OnPopupKey(static_cast<UINT>(msg->wParam));
     case WM_ACTIVATE:
         // The owner or the popup lost the activation: once the change has
         // settled, the popup goes unless one of them (or the chain) is active.
         if ((msg->hwnd == GetHwnd() || msg->hwnd == owner_) && LOWORD(msg->wParam) == 0)
             PostMessage(kMsgCheckActive);
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

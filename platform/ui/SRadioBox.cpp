@@ -11,10 +11,7 @@ constexpr int kTextGap = 4;
 
 } // namespace
 
-SRadioBox::SRadioBox()
-{
-    SetFocusable(true);
-}
+SRadioBox::SRadioBox() { SetFocusable(true); }
 
 bool SRadioBox::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
@@ -127,17 +124,14 @@ SRadioBox* SRadioBox::GetCheckedInGroup() const
         return IsChecked() ? const_cast<SRadioBox*>(this) : nullptr;
     for (std::size_t i = 0; i < parent->GetChildrenCount(); ++i) {
         SWindow* sibling = parent->GetChild(i);
-        if (sibling->IsClass(GetClassNameStatic()) && static_cast<SRadioBox*>(sibling)->group_ == group_ &&
-            sibling->IsChecked())
+        if (sibling->IsClass(GetClassNameStatic()) && static_cast<SRadioBox*>(sibling)->group_ == group_
+            && sibling->IsChecked())
             return static_cast<SRadioBox*>(sibling);
     }
     return nullptr;
 }
 
-void SRadioBox::Check()
-{
-    ModifyState(WndState_Check, 0);
-}
+void SRadioBox::Check() { ModifyState(WndState_Check, 0); }
 
 void SRadioBox::OnStateChanged(DWORD oldState, DWORD newState)
 {
@@ -147,8 +141,8 @@ void SRadioBox::OnStateChanged(DWORD oldState, DWORD newState)
         if (SWindow* parent = GetParent()) {
             for (std::size_t i = 0; i < parent->GetChildrenCount(); ++i) {
                 SWindow* sibling = parent->GetChild(i);
-                if (sibling != this && sibling->IsClass(GetClassNameStatic()) &&
-                    static_cast<SRadioBox*>(sibling)->group_ == group_ && sibling->IsChecked())
+                if (sibling != this && sibling->IsClass(GetClassNameStatic())
+                    && static_cast<SRadioBox*>(sibling)->group_ == group_ && sibling->IsChecked())
                     sibling->ModifyState(0, WndState_Check);
             }
         }

@@ -56,8 +56,8 @@ bool SResProvider::LoadXml(pugi::xml_document& doc, std::string_view address, st
     }
     pugi::xml_parse_result r = doc.load_buffer(e->data, e->size, pugi::parse_default, pugi::encoding_utf8);
     if (!r) {
-        SOUI_LOG_ERROR("XML resource " + std::string(address) + " is not well-formed: " + r.description() +
-                       " at offset " + std::to_string(r.offset));
+        SOUI_LOG_ERROR("XML resource " + std::string(address) + " is not well-formed: " + r.description()
+                       + " at offset " + std::to_string(r.offset));
         return false;
     }
     return true;

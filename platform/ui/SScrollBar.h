@@ -13,8 +13,7 @@ public:
     static constexpr std::string_view EventName = "on_scroll";
     EventScroll(SWindow* sender, int pos, bool vertical)
         : EventArgs(sender, EventID, EventName), nPos(pos), bVertical(vertical)
-    {
-    }
+    {}
     int nPos;
     bool bVertical;
 };

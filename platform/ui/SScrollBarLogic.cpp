@@ -92,8 +92,7 @@ CRect SScrollBarLogic::PartRect(int part) const
         a = thumbStart;
         b = thumbStart + thumb;
         break;
-    default:
-        return {};
+    default: return {};
     }
     if (b <= a)
         return {};
@@ -125,16 +124,11 @@ bool SScrollBarLogic::OnLButtonDown(CPoint pt)
         dragOrigin_ = vertical_ ? pt.y : pt.x;
         dragStartPos_ = pos_;
         return false;
-    case SB_LINEUP:
-        return SetPos(pos_ - line_);
-    case SB_LINEDOWN:
-        return SetPos(pos_ + line_);
-    case SB_PAGEUP:
-        return SetPos(pos_ - page_);
-    case SB_PAGEDOWN:
-        return SetPos(pos_ + page_);
-    default:
-        return false;
+    case SB_LINEUP: return SetPos(pos_ - line_);
+    case SB_LINEDOWN: return SetPos(pos_ + line_);
+    case SB_PAGEUP: return SetPos(pos_ - page_);
+    case SB_PAGEDOWN: return SetPos(pos_ + page_);
+    default: return false;
     }
 }
 

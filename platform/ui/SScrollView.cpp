@@ -118,16 +118,13 @@ SWindow* SScrollView::SwndFromPoint(CPoint pt)
         return nullptr;
     // The bars belong to the view itself, and children outside the visible
     // part take no input.
-    if ((vbar_.IsScrollable() && vbar_.GetRect().PtInRect(pt)) ||
-        (hbar_.IsScrollable() && hbar_.GetRect().PtInRect(pt)) || !GetViewRect().PtInRect(pt))
+    if ((vbar_.IsScrollable() && vbar_.GetRect().PtInRect(pt)) || (hbar_.IsScrollable() && hbar_.GetRect().PtInRect(pt))
+        || !GetViewRect().PtInRect(pt))
         return this;
     return SWindow::SwndFromPoint(pt);
 }
 
-void SScrollView::OnPaint(IRenderTarget& rt)
-{
-    DrawBackground(rt);
-}
+void SScrollView::OnPaint(IRenderTarget& rt) { DrawBackground(rt); }
 
 void SScrollView::DrawChildren(IRenderTarget& rt)
 {

@@ -13,19 +13,13 @@ int ColumnOf(int part, bool vertical)
 {
     int base = vertical ? 0 : 4;
     switch (part) {
-    case SB_LINEUP:
-        return base + 0;
-    case SB_LINEDOWN:
-        return base + 1;
+    case SB_LINEUP: return base + 0;
+    case SB_LINEDOWN: return base + 1;
     case SB_PAGEUP:
-    case SB_PAGEDOWN:
-        return base + 2;
-    case SB_THUMBTRACK:
-        return base + 3;
-    case SB_CORNOR:
-        return 8;
-    default:
-        return -1;
+    case SB_PAGEDOWN: return base + 2;
+    case SB_THUMBTRACK: return base + 3;
+    case SB_CORNOR: return 8;
+    default: return -1;
     }
 }
 } // namespace

@@ -38,10 +38,7 @@ void NarrowAcross(CRect& rc, bool vertical, int by)
 
 } // namespace
 
-SSliderBar::SSliderBar()
-{
-    SetFocusable(true);
-}
+SSliderBar::SSliderBar() { SetFocusable(true); }
 
 bool SSliderBar::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
@@ -92,23 +89,16 @@ CRect SSliderBar::GetPartRect(int part) const
 
     CRect rc = client;
     switch (part) {
-    case SC_RAIL:
-        PlaceSpan(rc, client, v, half, length - half, false);
-        break;
-    case SC_SELECT:
-        PlaceSpan(rc, client, v, thumbInRail_ ? 0 : half, travel + half, true);
-        break;
-    case SC_THUMB:
-        PlaceSpan(rc, client, v, travel, travel + thumbLength, true);
-        break;
+    case SC_RAIL: PlaceSpan(rc, client, v, half, length - half, false); break;
+    case SC_SELECT: PlaceSpan(rc, client, v, thumbInRail_ ? 0 : half, travel + half, true); break;
+    case SC_THUMB: PlaceSpan(rc, client, v, travel, travel + thumbLength, true); break;
     case SC_RAILBACK:
         if (thumbInRail_)
             PlaceSpan(rc, client, v, 0, length, false);
         else
             PlaceSpan(rc, client, v, half, length - half, false);
         break;
-    default:
-        return {};
+    default: return {};
     }
 
     const int extent = v ? client.Width() : client.Height();
@@ -247,27 +237,14 @@ bool SSliderBar::OnKeyDown(UINT vk, UINT repeat, UINT flags)
     const int page = std::max(1, (max_ - min_) / 5);
     switch (vk) {
     case VK_LEFT:
-    case VK_DOWN:
-        SetValueByUser(value_ - 1);
-        return true;
+    case VK_DOWN: SetValueByUser(value_ - 1); return true;
     case VK_RIGHT:
-    case VK_UP:
-        SetValueByUser(value_ + 1);
-        return true;
-    case VK_PRIOR:
-        SetValueByUser(value_ + page);
-        return true;
-    case VK_NEXT:
-        SetValueByUser(value_ - page);
-        return true;
-    case VK_HOME:
-        SetValueByUser(min_);
-        return true;
-    case VK_END:
-        SetValueByUser(max_);
-        return true;
-    default:
-        return SProgress::OnKeyDown(vk, repeat, flags);
+    case VK_UP: SetValueByUser(value_ + 1); return true;
+    case VK_PRIOR: SetValueByUser(value_ + page); return true;
+    case VK_NEXT: SetValueByUser(value_ - page); return true;
+    case VK_HOME: SetValueByUser(min_); return true;
+    case VK_END: SetValueByUser(max_); return true;
+    default: return SProgress::OnKeyDown(vk, repeat, flags);
     }
 }
 

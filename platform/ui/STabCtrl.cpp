@@ -15,8 +15,8 @@ bool STabPage::SetAttribute(std::string_view name, std::string_view value, bool 
 {
     if (EqualsNoCase(name, "title")) {
         SHostWnd* host = GetHostWnd();
-        title_ = controls::TranslateText(host ? std::string_view(host->GetTranslationContext()) : std::string_view(),
-                                         value);
+        title_ =
+            controls::TranslateText(host ? std::string_view(host->GetTranslationContext()) : std::string_view(), value);
         if (GetParent())
             GetParent()->Invalidate();
         return true;
@@ -31,10 +31,7 @@ void STabPage::SetTitle(std::string_view title)
         GetParent()->Invalidate();
 }
 
-STabCtrl::STabCtrl()
-{
-    SetTextMode(DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-}
+STabCtrl::STabCtrl() { SetTextMode(DT_CENTER | DT_VCENTER | DT_SINGLELINE); }
 
 bool STabCtrl::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
@@ -210,18 +207,10 @@ CRect STabCtrl::GetPageRect() const
 {
     CRect rc = GetClientRect();
     switch (align_) {
-    case AlignLeft:
-        rc.left += tabPosAcross_ + tabWidth_;
-        break;
-    case AlignRight:
-        rc.right -= tabPosAcross_ + tabWidth_;
-        break;
-    case AlignBottom:
-        rc.bottom -= tabPosAcross_ + tabHeight_;
-        break;
-    default:
-        rc.top += tabPosAcross_ + tabHeight_;
-        break;
+    case AlignLeft: rc.left += tabPosAcross_ + tabWidth_; break;
+    case AlignRight: rc.right -= tabPosAcross_ + tabWidth_; break;
+    case AlignBottom: rc.bottom -= tabPosAcross_ + tabHeight_; break;
+    default: rc.top += tabPosAcross_ + tabHeight_; break;
     }
     return rc;
 }
@@ -242,9 +231,9 @@ void STabCtrl::UpdatePages()
     const CRect pages = GetPageRect();
     // Page positions relative to the client rectangle, so the ordinary
     // layout keeps them in place when the control moves.
-    const std::string pos = std::to_string(pages.left - client.left) + "," + std::to_string(pages.top - client.top) +
-                            ",-" + std::to_string(client.right - pages.right) + ",-" +
-                            std::to_string(client.bottom - pages.bottom);
+    const std::string pos = std::to_string(pages.left - client.left) + "," + std::to_string(pages.top - client.top)
+                            + ",-" + std::to_string(client.right - pages.right) + ",-"
+                            + std::to_string(client.bottom - pages.bottom);
     for (int i = 0; i < GetItemCount(); ++i) {
         STabPage* page = GetItem(i);
         page->GetLayoutParam().SetAttribute("pos", pos);

@@ -14,8 +14,7 @@ public:
     static constexpr std::string_view EventName = "on_tab_sel_changed";
     EventTabSelChanged(SWindow* sender, int oldSel, int newSel)
         : EventArgs(sender, EventID, EventName), uOldSel(oldSel), uNewSel(newSel)
-    {
-    }
+    {}
     int uOldSel;
     int uNewSel;
 };

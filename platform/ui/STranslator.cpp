@@ -57,8 +57,8 @@ STranslator* STranslatorMgr::InstallTranslator(std::unique_ptr<STranslator> tran
 
 bool STranslatorMgr::UninstallTranslator(std::string_view name)
 {
-    auto it = std::find_if(translators_.begin(), translators_.end(),
-                           [&](const auto& t) { return t->GetName() == name; });
+    auto it =
+        std::find_if(translators_.begin(), translators_.end(), [&](const auto& t) { return t->GetName() == name; });
     if (it == translators_.end())
         return false;
     if (current_ == it->get())

@@ -113,8 +113,8 @@ bool SUiDef::LoadSkinTable(const pugi::xml_node& table, const SObjectFactoryMgr&
         }
         for (pugi::xml_attribute a : e.attributes())
             if (!skin->SetAttribute(a.name(), a.value(), true) && !EqualsNoCase(a.name(), "name"))
-                SOUI_LOG_ERROR(std::string("skin ") + e.attribute("name").value() + ": attribute not taken: " +
-                               a.name() + "=" + a.value());
+                SOUI_LOG_ERROR(std::string("skin ") + e.attribute("name").value() + ": attribute not taken: " + a.name()
+                               + "=" + a.value());
         if (skin->GetName().empty()) {
             SOUI_LOG_ERROR(std::string("skin without a name: ") + e.name());
             allGood = false;

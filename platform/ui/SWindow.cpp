@@ -37,10 +37,7 @@ void SetAttr(AttrList& list, std::string_view name, std::string_view value)
     list.emplace_back(name, value);
 }
 
-std::string_view TrimText(std::string_view s)
-{
-    return text::Trim(s);
-}
+std::string_view TrimText(std::string_view s) { return text::Trim(s); }
 } // namespace
 
 SWindow::SWindow() = default;
@@ -321,9 +318,9 @@ bool SWindow::SetAttribute(std::string_view name, std::string_view value, bool l
         const char* name;
         SColor* field;
     };
-    const ColorAttr colors[] = {{"colorText", &colorText_[0]},        {"colorTextHover", &colorText_[1]},
-                                {"colorTextPush", &colorText_[2]},    {"colorTextDisable", &colorText_[3]},
-                                {"colorBkgnd", &colorBkgnd_},         {"colorBorder", &colorBorder_}};
+    const ColorAttr colors[] = {{"colorText", &colorText_[0]},     {"colorTextHover", &colorText_[1]},
+                                {"colorTextPush", &colorText_[2]}, {"colorTextDisable", &colorText_[3]},
+                                {"colorBkgnd", &colorBkgnd_},      {"colorBorder", &colorBorder_}};
     for (const ColorAttr& c : colors)
         if (EqualsNoCase(name, c.name)) {
             SColor color;
@@ -343,15 +340,20 @@ bool SWindow::SetAttribute(std::string_view name, std::string_view value, bool l
         int g = ParseGravity(value);
         if (g == GRAVITY_UNSET)
             return false;
-        textMode_ = (textMode_ & ~unsigned(DT_CENTER | DT_RIGHT)) | (g == GRAVITY_CENTER ? unsigned(DT_CENTER) : g == GRAVITY_FAR ? unsigned(DT_RIGHT) : 0u);
+        textMode_ = (textMode_ & ~unsigned(DT_CENTER | DT_RIGHT))
+                    | (g == GRAVITY_CENTER ? unsigned(DT_CENTER)
+                       : g == GRAVITY_FAR  ? unsigned(DT_RIGHT)
+                                           : 0u);
         return repaint();
     }
     if (EqualsNoCase(name, "valign")) {
         int g = ParseGravity(value);
         if (g == GRAVITY_UNSET)
             return false;
-        textMode_ = (textMode_ & ~unsigned(DT_VCENTER | DT_BOTTOM)) |
-                    (g == GRAVITY_CENTER ? unsigned(DT_VCENTER) : g == GRAVITY_FAR ? unsigned(DT_BOTTOM) : 0u);
+        textMode_ = (textMode_ & ~unsigned(DT_VCENTER | DT_BOTTOM))
+                    | (g == GRAVITY_CENTER ? unsigned(DT_VCENTER)
+                       : g == GRAVITY_FAR  ? unsigned(DT_BOTTOM)
+                                           : 0u);
         return repaint();
     }
     if (EqualsNoCase(name, "textMode")) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/IRenderTarget.h"
 #include "platform/core/Messages.h"
+#include "platform/ui/IRenderTarget.h"
 #include "platform/ui/SEvents.h"
 #include "platform/ui/SLayout.h"
 #include "platform/ui/SObject.h"

@@ -19,12 +19,12 @@ TEST(ParseVidPid, ReadsTwoGroupsOfFourHexDigitsAfterTheFirstMarker)
     };
     const Case cases[] = {
         {"/dev/hidraw3#VID_34B7&PID_0A06", true, 0x34B7, 0x0A06},
-        {"#VID_34b7&PID_0a06", true, 0x34B7, 0x0A06},        // hex digits of either case
-        {"#VID_34B7-xyz-0A06#tail", true, 0x34B7, 0x0A06},   // the five characters between are not examined
-        {"/dev/hidraw3#vid_34b7&pid_0a06", false, 0, 0},     // the marker is case-sensitive
+        {"#VID_34b7&PID_0a06", true, 0x34B7, 0x0A06},      // hex digits of either case
+        {"#VID_34B7-xyz-0A06#tail", true, 0x34B7, 0x0A06}, // the five characters between are not examined
+        {"/dev/hidraw3#vid_34b7&pid_0a06", false, 0, 0},   // the marker is case-sensitive
         {"/dev/hidraw3", false, 0, 0},
-        {"#VID_34B&PID_0A06", false, 0, 0},                  // three digits: the group ends in '&'
-        {"#VID_34B7&PID_0A0", false, 0, 0},                  // name ends inside the product id
+        {"#VID_34B&PID_0A06", false, 0, 0}, // three digits: the group ends in '&'
+        {"#VID_34B7&PID_0A0", false, 0, 0}, // name ends inside the product id
         {"#VID_0x34&PID_0A06", false, 0, 0},
         {"#VID_+34B&PID_0A06", false, 0, 0},
         {"#VID_ 34B&PID_0A06", false, 0, 0},
@@ -109,18 +109,17 @@ TEST_F(PresenceTest, NotificationsTable)
          Lower(first->path()), kIface, second->path()},
         {"removal with no other device leaves it closed", FirstOpen, true, true, SOUI::DBT_DEVICEREMOVECOMPLETE,
          first->path(), kIface, ""},
-        {"removal of another device", FirstOpen, false, false, SOUI::DBT_DEVICEREMOVECOMPLETE, other->path(),
-         kIface, first->path()},
-        {"second device with the same ids arrives while connected", FirstOpen, false, false,
-         SOUI::DBT_DEVICEARRIVAL, second->path(), kIface, first->path()},
+        {"removal of another device", FirstOpen, false, false, SOUI::DBT_DEVICEREMOVECOMPLETE, other->path(), kIface,
+         first->path()},
+        {"second device with the same ids arrives while connected", FirstOpen, false, false, SOUI::DBT_DEVICEARRIVAL,
+         second->path(), kIface, first->path()},
         {"matching arrival while not connected", NoneOpen, false, false, SOUI::DBT_DEVICEARRIVAL, second->path(),
          kIface, second->path()},
-        {"arrival with another product id", NoneOpen, false, false, SOUI::DBT_DEVICEARRIVAL, other->path(), kIface,
-         ""},
+        {"arrival with another product id", NoneOpen, false, false, SOUI::DBT_DEVICEARRIVAL, other->path(), kIface, ""},
         {"arrival with a lower-case marker", NoneOpen, false, false, SOUI::DBT_DEVICEARRIVAL, Lower(second->path()),
          kIface, ""},
-        {"arrival that is no interface notification", NoneOpen, false, false, SOUI::DBT_DEVICEARRIVAL,
-         second->path(), 3, ""},
+        {"arrival that is no interface notification", NoneOpen, false, false, SOUI::DBT_DEVICEARRIVAL, second->path(),
+         3, ""},
         {"other event code", FirstOpen, true, false, 0x0007, first->path(), kIface, first->path()},
     };
     for (const Case& c : cases) {

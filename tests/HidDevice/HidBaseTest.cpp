@@ -64,8 +64,8 @@ TEST_F(HidBaseTest, ReportLengthsOutsideOneTo128AreNotOpened)
         int input, output;
         bool opens;
     };
-    const Case cases[] = {{0, 41, false}, {41, 0, false}, {129, 41, false}, {41, 129, false},
-                          {1, 1, true},   {128, 128, true}};
+    const Case cases[] = {{0, 41, false},   {41, 0, false}, {129, 41, false},
+                          {41, 129, false}, {1, 1, true},   {128, 128, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "input " << c.input << " output " << c.output);
         log.clear();

@@ -74,8 +74,7 @@ TEST(CheckReply, RefusesWithTheFirstFailedTestsMessage)
     const Case cases[] = {
         {"crc before code and flag", badChecksum, 0x95, "CheckReply error: reply crc 0x9f != 0x9e  cmd=0x93"},
         {"code before flag", WithChecksum({0x95, 0x00, 0x00, 0x00}), 0x93, "CheckReply error: reply cmd 0x95 != 0x93"},
-        {"flag", WithChecksum({0x93, 0x00, 0x00, 0x00}), 0x93,
-         "CheckReply error: reply falg 0x00 != 0xff  cmd=0x93"},
+        {"flag", WithChecksum({0x93, 0x00, 0x00, 0x00}), 0x93, "CheckReply error: reply falg 0x00 != 0xff  cmd=0x93"},
         {"only the low 8 bits of the code", WithChecksum({0x93, 0x00, 0x00, 0x01}), 0x193,
          "CheckReply error: reply falg 0x01 != 0xff  cmd=0x93"},
     };

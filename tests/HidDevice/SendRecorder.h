@@ -43,9 +43,8 @@ public:
     bool WaitForDone(std::chrono::milliseconds timeout)
     {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, timeout, [this] {
-            return !messages_.empty() && messages_.back().msg == WM_SEND_DONE;
-        });
+        return changed_.wait_for(lock, timeout,
+                                 [this] { return !messages_.empty() && messages_.back().msg == WM_SEND_DONE; });
     }
 
 private:

@@ -113,8 +113,8 @@ TEST_F(SendTaskTest, LongClipIsCutAtTheKeyLimit)
     const SimFrame& last = frames.back();
     EXPECT_EQ(last[1], 0xE5); // block 43749 = 0xAAE5
     EXPECT_EQ(last[2], 0xAA);
-    EXPECT_TRUE(std::equal(clip.begin() + MAX_KEY_SOUND_BYTES - 32, clip.begin() + MAX_KEY_SOUND_BYTES,
-                           last.begin() + 4))
+    EXPECT_TRUE(
+        std::equal(clip.begin() + MAX_KEY_SOUND_BYTES - 32, clip.begin() + MAX_KEY_SOUND_BYTES, last.begin() + 4))
         << "stops at byte 1,400,000";
 
     EXPECT_EQ(recorder.Messages().front(), (SendRecorder::Message{WM_SEND_BEGIN, 0, MAX_KEY_SOUND_BYTES}));
@@ -164,7 +164,8 @@ TEST_F(SendTaskTest, WorkerPostsDoneWithTheResultAfterItsProgress)
     task.thread.join();
 
     using M = SendRecorder::Message;
-    EXPECT_EQ(recorder.Messages(),
-              (std::vector<M>{{WM_SEND_BEGIN, 0, 40}, {WM_SEND_PROGRESS, 32, 0}, {WM_SEND_PROGRESS, 40, 0},
-                              {WM_SEND_DONE, kSendSucceeded, 0}}));
+    EXPECT_EQ(recorder.Messages(), (std::vector<M>{{WM_SEND_BEGIN, 0, 40},
+                                                   {WM_SEND_PROGRESS, 32, 0},
+                                                   {WM_SEND_PROGRESS, 40, 0},
+                                                   {WM_SEND_DONE, kSendSucceeded, 0}}));
 }

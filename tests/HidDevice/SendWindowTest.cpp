@@ -140,7 +140,9 @@ protected:
 
         services.manager = builder.GetDeviceManager();
         services.workers = &builder.GetSendWorkers();
-        services.findClip = [this](int id) { return id == kSound ? std::span<const uint8_t>(clip) : std::span<const uint8_t>(); };
+        services.findClip = [this](int id) {
+            return id == kSound ? std::span<const uint8_t>(clip) : std::span<const uint8_t>();
+        };
         services.showError = [this](HWND owner, std::string_view text, std::string_view caption) {
             errors.push_back({owner, std::string(text), std::string(caption)});
         };

@@ -81,16 +81,15 @@ TEST_F(UnplugDuringSendTest, WindowGoneMidTransferLeavesTheWorkerToTheStackWhich
     std::atomic<int> progressSeen{0};
     std::atomic<int> postsAfterDestroy{0};
     clip.assign(MAX_KEY_SOUND_BYTES, 0x5A);
-    std::unique_ptr<SendTask> task =
-        Start([&](SOUI::HWND, SOUI::UINT msg, SOUI::WPARAM, SOUI::LPARAM) {
-            if (!windowAlive.load()) {
-                ++postsAfterDestroy;
-                return false;
-            }
-            if (msg == WM_SEND_PROGRESS)
-                ++progressSeen;
-            return true;
-        });
+    std::unique_ptr<SendTask> task = Start([&](SOUI::HWND, SOUI::UINT msg, SOUI::WPARAM, SOUI::LPARAM) {
+        if (!windowAlive.load()) {
+            ++postsAfterDestroy;
+            return false;
+        }
+        if (msg == WM_SEND_PROGRESS)
+            ++progressSeen;
+        return true;
+    });
     ASSERT_TRUE(device->WaitForReceived(20, std::chrono::seconds(20)));
 
     // The window is destroyed: it hands the running worker to the stack and

@@ -1,6 +1,6 @@
 // data.dat values and the command line's hidden-start option.
-#include "app/CommandLine.h"
 #include "app/DeviceKey.h"
+#include "app/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +62,13 @@ TEST_P(DeviceKeyTest, ReadsIdsAsDecimalProfileIntegers)
 
 INSTANTIATE_TEST_SUITE_P(
     DataDat, DeviceKeyTest,
-    testing::Values(
-        DeviceKeyCase{"Absent", std::nullopt, 0x34B7, 0x0A06},
-        DeviceKeyCase{"NoConfigSection", "[Other]\r\nvid=1\r\npid=2\r\n", 0x34B7, 0x0A06},
-        DeviceKeyCase{"Decimal", "[Config]\r\nvid=4660\r\npid=22136\r\n", 0x1234, 0x5678},
-        DeviceKeyCase{"HexadecimalReadsAsZero", "[Config]\r\nvid=0x1234\r\npid=0x0A06\r\n", 0, 0},
-        DeviceKeyCase{"AboveSixteenBitsKeptWhole", "[config]\r\nPID=70000\r\n", 0x34B7, 70000},
-        DeviceKeyCase{"NotANumber", "[Config]\r\nvid=abc\r\npid=12abc\r\n", 0, 12},
-        DeviceKeyCase{"Utf16WithMark", Utf16Le("[Config]\r\nvid=10\r\n"), 10, 0x0A06}),
+    testing::Values(DeviceKeyCase{"Absent", std::nullopt, 0x34B7, 0x0A06},
+                    DeviceKeyCase{"NoConfigSection", "[Other]\r\nvid=1\r\npid=2\r\n", 0x34B7, 0x0A06},
+                    DeviceKeyCase{"Decimal", "[Config]\r\nvid=4660\r\npid=22136\r\n", 0x1234, 0x5678},
+                    DeviceKeyCase{"HexadecimalReadsAsZero", "[Config]\r\nvid=0x1234\r\npid=0x0A06\r\n", 0, 0},
+                    DeviceKeyCase{"AboveSixteenBitsKeptWhole", "[config]\r\nPID=70000\r\n", 0x34B7, 70000},
+                    DeviceKeyCase{"NotANumber", "[Config]\r\nvid=abc\r\npid=12abc\r\n", 0, 12},
+                    DeviceKeyCase{"Utf16WithMark", Utf16Le("[Config]\r\nvid=10\r\n"), 10, 0x0A06}),
     [](const testing::TestParamInfo<DeviceKeyCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandLineTest, HideIsACaseSensitiveSubstringOfAnyArgument)

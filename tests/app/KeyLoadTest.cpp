@@ -50,8 +50,8 @@ protected:
         ASSERT_TRUE(shell.app);
         device = backend->AddDevice();
         shell.hidBackend = std::move(backend);
-        shell.device = ConnectDeviceStack(*shell.hidBackend, shell.parameterController, kJt6DefaultVendorId,
-                                          kJt6DefaultProductId);
+        shell.device =
+            ConnectDeviceStack(*shell.hidBackend, shell.parameterController, kJt6DefaultVendorId, kJt6DefaultProductId);
         ASSERT_TRUE(shell.device.builder);
         board.resources = jt6pack_Clips();
         window = std::make_unique<CMainDlg>(shell, std::make_unique<CShellBoard>(shell, board));

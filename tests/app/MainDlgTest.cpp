@@ -70,7 +70,9 @@ private:
 // The main window, noting what is left when its native window goes.
 class ObservedMainDlg final : public CMainDlg {
 public:
-    ObservedMainDlg(ShellState& shell, std::unique_ptr<IMainBoard> board) : CMainDlg(shell, std::move(board)), shell_(shell) {}
+    ObservedMainDlg(ShellState& shell, std::unique_ptr<IMainBoard> board)
+        : CMainDlg(shell, std::move(board)), shell_(shell)
+    {}
     Snapshot atDestroy{};
     bool destroyed = false;
 
@@ -78,7 +80,8 @@ protected:
     void OnDestroyWindow() override
     {
         destroyed = true;
-        atDestroy = {true, IsWindowVisible(), CurrentTip(shell_) != nullptr, shell_.instance && shell_.instance->held()};
+        atDestroy = {true, IsWindowVisible(), CurrentTip(shell_) != nullptr,
+                     shell_.instance && shell_.instance->held()};
         CMainDlg::OnDestroyWindow();
     }
 
@@ -96,8 +99,8 @@ protected:
         shell().instance = std::make_unique<jt6os::SingleInstance>("maindlg-test", runtime_.string());
         ASSERT_EQ(shell().instance->acquire(), jt6os::SingleInstance::Status::Acquired);
 
-        window_ = std::make_unique<ObservedMainDlg>(
-            shell(), std::make_unique<RecordingBoard>(log_, shell(), windowPtr_));
+        window_ =
+            std::make_unique<ObservedMainDlg>(shell(), std::make_unique<RecordingBoard>(log_, shell(), windowPtr_));
         windowPtr_ = window_.get();
         ASSERT_NE(window_->Create(), 0u);
         window_->SendMessage(WM_INITDIALOG);
@@ -188,8 +191,7 @@ TEST_F(MainDlgTest, CommandsActOnlyWithNotificationCodeZeroAndAllReachTheBoard)
     shell().app->ProcessPendingEvents();
     EXPECT_FALSE(window_->IsWindow());
 
-    const std::vector<std::pair<unsigned, unsigned>> expected{
-        {7, 1}, {7, 0}, {10, 1}, {101, 0}, {10, 0}};
+    const std::vector<std::pair<unsigned, unsigned>> expected{{7, 1}, {7, 0}, {10, 1}, {101, 0}, {10, 0}};
     EXPECT_EQ(log_.commands, expected);
 }
 

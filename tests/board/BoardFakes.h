@@ -20,8 +20,8 @@ public:
         std::vector<std::pair<int, int>> volumes;
         const void* openData = nullptr; // clip that is open, or nullptr
         int released = 0;
-        uint32_t lengthMs = 1000;       // length every clip reports
-        bool startWorks = true;         // whether StartPlayback succeeds
+        uint32_t lengthMs = 1000; // length every clip reports
+        bool startWorks = true;   // whether StartPlayback succeeds
     };
 
     explicit FakePlayer(Log& log) : log_(log) {}

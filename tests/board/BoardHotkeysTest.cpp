@@ -1,5 +1,5 @@
-#include "HotkeyFakes.h"
 #include "board/BoardHotkeys.h"
+#include "HotkeyFakes.h"
 #include "board/BoardSettings.h"
 #include "board/SoundBoardState.h"
 #include "platform/os/ProfileFile.h"
@@ -23,8 +23,9 @@ class BoardHotkeysTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("jt6_board_hotkeys_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path()
+                 / ("jt6_board_hotkeys_" + std::to_string(::getpid()) + "_"
+                    + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         state.settingsPath = BoardSettingsPath(folder.string());

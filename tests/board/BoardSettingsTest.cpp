@@ -1,6 +1,6 @@
 // The settings file against real files in a temporary folder.
-#include "BoardTestClipsPack.h"
 #include "board/BoardSettings.h"
+#include "BoardTestClipsPack.h"
 #include "board/SoundBoardState.h"
 #include "tests/platform/os/ProfileTestFiles.h"
 
@@ -52,7 +52,7 @@ TEST_F(BoardSettingsTest, FirstStartWritesTheDefaultFile)
     EXPECT_EQ(state.settingsPath, path);
     EXPECT_TRUE(state.resources.has_value());
     EXPECT_EQ(file(), utf16File(kFirstStartFile));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 
@@ -84,30 +84,51 @@ TEST_F(BoardSettingsTest, LoadTakesWhatCanBeReadAndDefaultsTheRest)
         {"bad checksum on key 1",
          "[HotKey]\r\ncount=3\r\n0=100E0000610000007F\r\n1=110E00006200000080\r\n2=120E00006300000083\r\n"
          "[Config]\r\nVolume=40\r\nTopMost=0\r\nEnableHotKey=1\r\n",
-         {{3600, 0x61}, {3602, 0x63}}, 40, 1},
+         {{3600, 0x61}, {3602, 0x63}},
+         40,
+         1},
         {"EnableHotKey missing", "[Config]\r\nVolume=40\r\n", {}, 40, 0},
         {"count 0", "[HotKey]\r\ncount=0\r\n0=100E0000610000007F\r\n", {}, 76, 0},
         {"count negative", "[HotKey]\r\ncount=-2\r\n0=100E0000610000007F\r\n", {}, 76, 0},
-        {"count limits the keys read", "[HotKey]\r\ncount=1\r\n0=100E0000610000007F\r\n1=110E00006200000081\r\n",
-         {{3600, 0x61}}, 76, 0},
+        {"count limits the keys read",
+         "[HotKey]\r\ncount=1\r\n0=100E0000610000007F\r\n1=110E00006200000081\r\n",
+         {{3600, 0x61}},
+         76,
+         0},
         {"non-numeric values take their defaults; all numbered keys load",
          "[HotKey]\r\ncount=many\r\n0=100E0000610000007F\r\n1=110E00006200000081\r\n"
          "[Config]\r\nVolume=loud\r\nEnableHotKey=yes\r\n",
-         {{3600, 0x61}, {3601, 0x62}}, 76, 0},
+         {{3600, 0x61}, {3601, 0x62}},
+         76,
+         0},
         {"leading digits are a number", "[Config]\r\nVolume=12abc\r\nEnableHotKey=1x\r\n", {}, 12, 1},
         {"volume brought into range", "[Config]\r\nVolume=250\r\n", {}, 100, 0},
-        {"code 0 skipped", "[HotKey]\r\ncount=2\r\n0=100E0000000000001E\r\n1=110E00006200000081\r\n",
-         {{3601, 0x62}}, 76, 0},
+        {"code 0 skipped",
+         "[HotKey]\r\ncount=2\r\n0=100E0000000000001E\r\n1=110E00006200000081\r\n",
+         {{3601, 0x62}},
+         76,
+         0},
         {"a later entry for the same id wins",
-         "[HotKey]\r\ncount=2\r\n0=100E0000610000007F\r\n1=100E00006200000080\r\n", {{3600, 0x62}}, 76, 0},
-        {"unknown id and modifiers kept", "[HotKey]\r\ncount=1\r\n0=740E000074000600FC\r\n",
-         {{3700, 0x00060074}}, 76, 0},
-        {"a huge count costs nothing", "[HotKey]\r\ncount=2147483647\r\n0=100E0000610000007F\r\n", {{3600, 0x61}},
-         76, 0},
+         "[HotKey]\r\ncount=2\r\n0=100E0000610000007F\r\n1=100E00006200000080\r\n",
+         {{3600, 0x62}},
+         76,
+         0},
+        {"unknown id and modifiers kept",
+         "[HotKey]\r\ncount=1\r\n0=740E000074000600FC\r\n",
+         {{3700, 0x00060074}},
+         76,
+         0},
+        {"a huge count costs nothing",
+         "[HotKey]\r\ncount=2147483647\r\n0=100E0000610000007F\r\n",
+         {{3600, 0x61}},
+         76,
+         0},
         {"names without case, keys out of order, foreign keys ignored",
          "[hotkey]\r\nCOUNT=2\r\n1=110E00006200000081\r\nx=1\r\n01=120E00006300000083\r\n0=100E0000610000007F\r\n"
          "[CONFIG]\r\nvolume=33\r\n",
-         {{3600, 0x61}, {3601, 0x62}}, 33, 0},
+         {{3600, 0x61}, {3601, 0x62}},
+         33,
+         0},
     };
     for (const auto& c : cases) {
         writeBytes(path, utf16File(c.text));
@@ -147,12 +168,12 @@ TEST_F(BoardSettingsTest, SaveWritesAssignmentsInAscendingIdAndKeepsEverythingEl
 TEST_F(BoardSettingsTest, MapEditsSaveOnlyWhenTheyChangeSomething)
 {
     load();
-    struct stat before{};
+    struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
 
-    RemoveHotkeyCode(state, 4400);  // has none
-    SetHotkeyCode(state, 4400, 0);  // code 0 for an id without entry
-    struct stat after{};
+    RemoveHotkeyCode(state, 4400); // has none
+    SetHotkeyCode(state, 4400, 0); // code 0 for an id without entry
+    struct stat after {};
     ASSERT_EQ(::stat(path.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file was written";
 

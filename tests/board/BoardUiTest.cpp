@@ -9,11 +9,11 @@
 #include "board/CUIEventHandler.h"
 #include "board/SoundBoardState.h"
 #include "controls/CJt6Button.h"
+#include "platform/core/Log.h"
 #include "platform/core/ManualClock.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"
-#include "platform/core/Log.h"
 #include "platform/ui/SMenu.h"
 #include "platform/ui/SScrollView.h"
 #include "platform/ui/SSliderBar.h"
@@ -51,8 +51,9 @@ protected:
     BoardUiTest()
     {
         EXPECT_TRUE(App().IsValid());
-        folder = fs::temp_directory_path() / ("jt6_board_ui_" + std::to_string(::getpid()) + "_" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path()
+                 / ("jt6_board_ui_" + std::to_string(::getpid()) + "_"
+                    + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         LoadBoardSettings(state, folder.string(), jt6pack_Clips());
@@ -120,12 +121,12 @@ protected:
     SOUI::ManualClock clock{1000};
     FakePlayerFactory players;
     FakeHotkeyService::Record hotkeyRecord;
-    CUIEventHandler board{"LAYOUT:XML_MAINWND", state,
-                          BoardServices{prompt, dialog, tips, menu, keys, clock, players.factory(),
-                                        [this](jt6os::HotkeySink sink) {
-                                            hotkeyRecord.sink = std::move(sink);
-                                            return std::make_unique<FakeHotkeyService>(hotkeyRecord);
-                                        }}};
+    CUIEventHandler board{
+        "LAYOUT:XML_MAINWND", state,
+        BoardServices{prompt, dialog, tips, menu, keys, clock, players.factory(), [this](jt6os::HotkeySink sink) {
+                          hotkeyRecord.sink = std::move(sink);
+                          return std::make_unique<FakeHotkeyService>(hotkeyRecord);
+                      }}};
     BoardHost host;
 };
 
@@ -411,9 +412,9 @@ TEST_F(BoardUiTest, WithoutX11TheSwitchIsASettingAndOneLineSaysWhy)
 {
     RecordingLog log;
     SOUI::SetLogMgr(&log);
-    CUIEventHandler real{"LAYOUT:XML_MAINWND", state,
-                         BoardServices{prompt, dialog, tips, menu, keys, clock, players.factory(),
-                                       jt6os::CreateGlobalHotkeys}};
+    CUIEventHandler real{
+        "LAYOUT:XML_MAINWND", state,
+        BoardServices{prompt, dialog, tips, menu, keys, clock, players.factory(), jt6os::CreateGlobalHotkeys}};
     ASSERT_NE(host.Create(), 0u);
     host.board = &real;
     real.Start(host);

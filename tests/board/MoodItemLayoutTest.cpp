@@ -1,5 +1,5 @@
-#include "board/HotkeyLabel.h"
 #include "board/MoodItemLayout.h"
+#include "board/HotkeyLabel.h"
 #include "board/MoodItemTemplate.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The playback controller with a fake player, a fake board window and a
 // manual clock.
+#include "board/PlaybackController.h"
 #include "BoardFakes.h"
 #include "BoardTestClipsPack.h"
 #include "board/BoardSettings.h"
-#include "board/PlaybackController.h"
 #include "board/SoundBoardState.h"
 #include "board/SoundCatalogue.h"
 #include "platform/core/ManualClock.h"

@@ -1,5 +1,5 @@
-#include "BoardTestClipsPack.h"
 #include "board/SoundCatalogue.h"
+#include "BoardTestClipsPack.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +12,10 @@ TEST(SoundCatalogue, IdsNameTheirSoundsInsideTheFiveSlicesOnly)
         int id;
         const char* name; // "" = no sound
     } cases[] = {
-        {3600, "zcr_ccyx"}, {3608, "zcr_qwzs"}, {3609, ""},         {3599, ""},        {3700, ""},
-        {3800, "mc_fq"},    {3809, "mc_yxjs"},  {3810, ""},         {4000, "gx_bxs"},  {4015, "gx_zjs"},
-        {4016, ""},         {4200, "rl_dbg"},   {4214, "gx_bbxf"},  {4215, "gx_sxs"},  {4216, ""},
-        {4400, "sh_dhls"},  {4409, "sh_sqs"},   {4410, ""},         {0, ""},           {-3600, ""},
+        {3600, "zcr_ccyx"}, {3608, "zcr_qwzs"}, {3609, ""},        {3599, ""},       {3700, ""},
+        {3800, "mc_fq"},    {3809, "mc_yxjs"},  {3810, ""},        {4000, "gx_bxs"}, {4015, "gx_zjs"},
+        {4016, ""},         {4200, "rl_dbg"},   {4214, "gx_bbxf"}, {4215, "gx_sxs"}, {4216, ""},
+        {4400, "sh_dhls"},  {4409, "sh_sqs"},   {4410, ""},        {0, ""},          {-3600, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SoundCatalogue::ResourceNameById(c.id), c.name) << c.id;
@@ -31,8 +31,8 @@ TEST(SoundCatalogue, CategoriesSliceTheTableInTabOrder)
         int firstId;
         std::size_t count;
     } expected[] = {
-        {"Host", "mood_hotkey", 3600, 9},    {"MC", "mood_favorite", 3800, 10}, {"Humor", "mood_zonghe", 4000, 16},
-        {"Human", "mood_human", 4200, 16},   {"Living", "mood_animal", 4400, 10},
+        {"Host", "mood_hotkey", 3600, 9},  {"MC", "mood_favorite", 3800, 10},   {"Humor", "mood_zonghe", 4000, 16},
+        {"Human", "mood_human", 4200, 16}, {"Living", "mood_animal", 4400, 10},
     };
     const auto categories = SoundCatalogue::Categories();
     ASSERT_EQ(categories.size(), 5u);

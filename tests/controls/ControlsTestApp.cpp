@@ -26,8 +26,8 @@ SOUI::SApplication& ControlsApp()
 std::unique_ptr<SOUI::SHostWnd> MakeHost(std::string_view children, int width, int height)
 {
     ControlsApp();
-    std::string xml = "<SOUI width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
-                      "\"><root>" + std::string(children) + "</root></SOUI>";
+    std::string xml = "<SOUI width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"><root>"
+                      + std::string(children) + "</root></SOUI>";
     pugi::xml_document doc;
     EXPECT_TRUE(doc.load_string(xml.c_str()));
     auto host = std::make_unique<SOUI::SHostWnd>();

@@ -159,8 +159,8 @@ TEST(SkinGif, SourceNamesAResourceWithOrWithoutItsType)
         const char* src;
         int frames;
     } const cases[] = {
-        {"anim3", 3},       {"gif:anim3", 3},   {"GIF:ANIM3", 3}, {"anim3:x:y", 3},
-        {"other:single", 1}, {"single", 0},     {"gif:nothing", 0},
+        {"anim3", 3},        {"gif:anim3", 3}, {"GIF:ANIM3", 3},   {"anim3:x:y", 3},
+        {"other:single", 1}, {"single", 0},    {"gif:nothing", 0},
     };
     for (const Case& c : cases) {
         SSkinGif skin;

@@ -17,8 +17,8 @@ using namespace SOUI;
 constexpr int kCell = 20;
 
 struct Board {
-    std::unique_ptr<SHostWnd> host = jt6test::MakeHost(
-        R"(<jt6button name="snd" id="3600" pos="0,0" size="100,20">Clap</jt6button>)", 120, 40);
+    std::unique_ptr<SHostWnd> host =
+        jt6test::MakeHost(R"(<jt6button name="snd" id="3600" pos="0,0" size="100,20">Clap</jt6button>)", 120, 40);
     std::unique_ptr<SSkinImgList> skin = jt6test::MakeStripSkin(4, kCell, 20);
     CJt6Button* button = host->FindChildByName<CJt6Button>("snd");
 
@@ -50,14 +50,14 @@ TEST_P(Jt6ButtonLayers, OwnLayerThenOrdinaryLayer)
     EXPECT_EQ(b.PaintedStates(), c.states) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    States, Jt6ButtonLayers,
-    ::testing::Values(LayerCase{"playing under the mouse", true, WndState_Hover, {1, 1}},
-                      LayerCase{"playing and pressed", true, WndState_Hover | WndState_PushDown, {1, 2}},
-                      LayerCase{"playing and disabled", true, WndState_Disable, {1, 3}},
-                      LayerCase{"checked, not playing", false, WndState_Check, {2, 2}},
-                      LayerCase{"idle, not playing", false, WndState_Normal, {0, 0}},
-                      LayerCase{"playing, idle", true, WndState_Normal, {1, 0}}));
+INSTANTIATE_TEST_SUITE_P(States, Jt6ButtonLayers,
+                         ::testing::Values(LayerCase{"playing under the mouse", true, WndState_Hover, {1, 1}},
+                                           LayerCase{
+                                               "playing and pressed", true, WndState_Hover | WndState_PushDown, {1, 2}},
+                                           LayerCase{"playing and disabled", true, WndState_Disable, {1, 3}},
+                                           LayerCase{"checked, not playing", false, WndState_Check, {2, 2}},
+                                           LayerCase{"idle, not playing", false, WndState_Normal, {0, 0}},
+                                           LayerCase{"playing, idle", true, WndState_Normal, {1, 0}}));
 
 TEST(Jt6Button, WithoutSkinNothingIsPaintedNotEvenTheText)
 {

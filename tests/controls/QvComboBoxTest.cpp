@@ -1,9 +1,9 @@
 // The program's combo box: its drop-down list built from "liststyle" and
 // translated "items", and the drop button's disabled image.
 
+#include "controls/QvComboBox.h"
 #include "ControlsTestApp.h"
 #include "RecordingRenderTarget.h"
-#include "controls/QvComboBox.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -39,8 +39,8 @@ protected:
     // A host in the translation context "combo_ctx" holding `combo`.
     std::unique_ptr<SHostWnd> Host(std::string_view combo)
     {
-        const std::string xml = "<SOUI width=\"200\" height=\"60\" trCtx=\"combo_ctx\"><root>" + std::string(combo) +
-                                "</root></SOUI>";
+        const std::string xml =
+            "<SOUI width=\"200\" height=\"60\" trCtx=\"combo_ctx\"><root>" + std::string(combo) + "</root></SOUI>";
         pugi::xml_document doc;
         EXPECT_TRUE(doc.load_string(xml.c_str()));
         auto host = std::make_unique<SHostWnd>();
@@ -102,8 +102,8 @@ TEST_F(QvComboBoxTest, OnlyTheLowerCaseListStyleStylesTheList)
         int itemHeight;
     } const cases[] = {{"liststyle", 31}, {"listStyle", 20}};
     for (const Case& c : cases) {
-        const std::string markup = std::string("<qvcombobox name=\"c\" pos=\"0,0,150,24\"><") + c.element +
-                                   " itemHeight=\"31\"/><items><item text=\"Apple\"/></items></qvcombobox>";
+        const std::string markup = std::string("<qvcombobox name=\"c\" pos=\"0,0,150,24\"><") + c.element
+                                   + " itemHeight=\"31\"/><items><item text=\"Apple\"/></items></qvcombobox>";
         auto host = Host(markup);
         QvComboBox* combo = host->FindChildByName<QvComboBox>("c");
         ASSERT_NE(combo, nullptr);

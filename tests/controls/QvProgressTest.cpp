@@ -1,9 +1,9 @@
 // The program's progress bar: background in state 0, the filled part from
 // the left or the bottom, never any text.
 
+#include "controls/QvProgress.h"
 #include "ControlsTestApp.h"
 #include "RecordingRenderTarget.h"
-#include "controls/QvProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@ struct Bar {
         }
         bg = static_cast<SSkinImgList*>(app.UiDef().GetSkin("p_bg"));
         pos = static_cast<SSkinImgList*>(app.UiDef().GetSkin("p_pos"));
-        host = jt6test::MakeHost("<qvprogress name=\"p\" bkgndSkin=\"p_bg\" posSkin=\"p_pos\" " + attrs + "/>", 300, 300);
+        host =
+            jt6test::MakeHost("<qvprogress name=\"p\" bkgndSkin=\"p_bg\" posSkin=\"p_pos\" " + attrs + "/>", 300, 300);
         bar = host->FindChildByName<QvProgress>("p");
         EXPECT_NE(bar, nullptr);
     }

@@ -1,11 +1,10 @@
 // The program's slider: geometry, value mapping of presses and drags, wheel
 // and keys, painting in one common state, and the value tip.
 
+#include "controls/QvSlider.h"
 #include "ControlsTestApp.h"
 #include "RecordingRenderTarget.h"
-#include "controls/QvSlider.h"
 #include "controls/SSimpleToolTip.h"
-
 
 #include <gtest/gtest.h>
 
@@ -33,7 +32,8 @@ Skins SliderSkins(bool vertical)
         name += vertical ? "_v" : "_h";
         if (auto* known = dynamic_cast<SSkinImgList*>(app.UiDef().GetSkin(name)))
             return known;
-        auto skin = vertical ? jt6test::MakeStripSkin(4, thickness, length) : jt6test::MakeStripSkin(4, length, thickness);
+        auto skin =
+            vertical ? jt6test::MakeStripSkin(4, thickness, length) : jt6test::MakeStripSkin(4, length, thickness);
         skin->SetAttribute("name", name);
         SSkinImgList* raw = skin.get();
         app.UiDef().AddSkin(std::move(skin));
@@ -51,9 +51,9 @@ struct Slider {
         const bool vertical = attrs.find("vertical=\"1\"") != std::string::npos;
         skins = SliderSkins(vertical);
         const std::string v = vertical ? "_v" : "_h";
-        host = jt6test::MakeHost("<qvslider name=\"vol\" id=\"3325\" pos=\"0,0\" size=\"" + std::to_string(w) + "," +
-                                     std::to_string(h) + "\" thumbSkin=\"t_thumb" + v + "\" bkgndSkin=\"t_rail" + v +
-                                     "\" posSkin=\"t_fill" + v + "\" " + attrs + "/>",
+        host = jt6test::MakeHost("<qvslider name=\"vol\" id=\"3325\" pos=\"0,0\" size=\"" + std::to_string(w) + ","
+                                     + std::to_string(h) + "\" thumbSkin=\"t_thumb" + v + "\" bkgndSkin=\"t_rail" + v
+                                     + "\" posSkin=\"t_fill" + v + "\" " + attrs + "/>",
                                  hostW, hostH);
         slider = host->FindChildByName<QvSlider>("vol");
         EXPECT_NE(slider, nullptr);
@@ -154,9 +154,9 @@ struct KeyCase {
 TEST(QvSlider, KeysMoveTheValueAndAlwaysRaise)
 {
     const KeyCase cases[] = {
-        {VK_PRIOR, 50, 70}, {VK_NEXT, 50, 30},  {VK_END, 50, 0},    {VK_HOME, 50, 100}, {VK_HOME, 100, 100},
-        {VK_LEFT, 50, 49},  {VK_DOWN, 50, 49},  {VK_UP, 50, 51},    {VK_RIGHT, 50, 51}, {VK_PRIOR, 90, 100},
-        {VK_LEFT, 0, 0},
+        {VK_PRIOR, 50, 70},  {VK_NEXT, 50, 30},   {VK_END, 50, 0},   {VK_HOME, 50, 100},
+        {VK_HOME, 100, 100}, {VK_LEFT, 50, 49},   {VK_DOWN, 50, 49}, {VK_UP, 50, 51},
+        {VK_RIGHT, 50, 51},  {VK_PRIOR, 90, 100}, {VK_LEFT, 0, 0},
     };
     Slider s;
     for (const KeyCase& c : cases) {
@@ -172,7 +172,8 @@ TEST(QvSlider, WheelMovesByTwoPerMessage)
 {
     struct {
         int delta, start, expected;
-    } const cases[] = {{-120, 50, 48}, {120, 50, 52}, {0, 50, 52}, {1200, 50, 52}, {-1, 50, 48}, {120, 99, 100}, {-120, 1, 0}};
+    } const cases[] = {{-120, 50, 48}, {120, 50, 52},  {0, 50, 52}, {1200, 50, 52},
+                       {-1, 50, 48},   {120, 99, 100}, {-120, 1, 0}};
     Slider s("focusable=\"1\"");
     for (const auto& c : cases) {
         s.slider->SetValue(c.start);
@@ -296,8 +297,10 @@ TEST(QvSlider, TipKeepsInsideTheWorkArea)
         CRect wnd;
         CPoint at;
     } const cases[] = {
-        {{100, 100, 130, 122}, {100, 100}}, {{790, 100, 820, 122}, {770, 100}},
-        {{100, 590, 130, 612}, {100, 578}}, {{790, 590, 820, 612}, {770, 578}},
+        {{100, 100, 130, 122}, {100, 100}},
+        {{790, 100, 820, 122}, {770, 100}},
+        {{100, 590, 130, 612}, {100, 578}},
+        {{790, 590, 820, 612}, {770, 578}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SSimpleToolTip::KeepInside(c.wnd, work), c.at);

@@ -1,8 +1,8 @@
 // The meter group: which children it drives, and the polling rule driven by
 // animation frames handed to it one by one.
 
-#include "ControlsTestApp.h"
 #include "controls/QvVuGroup.h"
+#include "ControlsTestApp.h"
 
 #include <gtest/gtest.h>
 

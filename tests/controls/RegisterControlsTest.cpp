@@ -2,10 +2,10 @@
 // match without regard to case, windows and skins have separate names, an
 // existing entry stays, and object defaults follow the base class chain.
 
+#include "controls/RegisterControls.h"
 #include "ControlsTestApp.h"
 #include "controls/CJt6Button.h"
 #include "controls/QvSlider.h"
-#include "controls/RegisterControls.h"
 #include "controls/SSkinNewScrollbar.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +34,8 @@ TEST(RegisterControls, EveryClassUnderItsNameTypeAndBase)
 {
     SApplication& app = jt6test::ControlsApp();
     const Registered all[] = {
-        {"qvprogress", SObjectType::Window, "progress"}, {"qvslider", SObjectType::Window, "sliderbar"},
-        {"jt6button", SObjectType::Window, "imgbtn"},    {"vscrollbar", SObjectType::Skin, "scrollbar"},
+        {"qvprogress", SObjectType::Window, "progress"},  {"qvslider", SObjectType::Window, "sliderbar"},
+        {"jt6button", SObjectType::Window, "imgbtn"},     {"vscrollbar", SObjectType::Skin, "scrollbar"},
         {"newScrollbar", SObjectType::Skin, "scrollbar"},
     };
     for (const Registered& r : all) {

@@ -153,13 +153,18 @@ TEST(TwoFaceButtons, PaintTheEightStateSkinOverTheWholeControlWithCentredText)
         DWORD state;
         int index;
     } const cases[] = {
-        {WndState_Normal, 0}, {WndState_Hover, 1}, {WndState_Hover | WndState_PushDown, 2},
-        {WndState_Disable | WndState_PushDown, 3}, {WndState_Check, 4}, {WndState_Check | WndState_Hover, 5},
-        {WndState_Check | WndState_PushDown, 6}, {WndState_Check | WndState_Disable, 7},
+        {WndState_Normal, 0},
+        {WndState_Hover, 1},
+        {WndState_Hover | WndState_PushDown, 2},
+        {WndState_Disable | WndState_PushDown, 3},
+        {WndState_Check, 4},
+        {WndState_Check | WndState_Hover, 5},
+        {WndState_Check | WndState_PushDown, 6},
+        {WndState_Check | WndState_Disable, 7},
     };
     for (const char* kind : {"qvcheckbtn", "qvradiobtn"}) {
-        auto host = jt6test::MakeHost(std::string("<") + kind + R"( name="b" pos="0,0" skin="t_two_face">Go</)" + kind + ">",
-                                      100, 50);
+        auto host = jt6test::MakeHost(
+            std::string("<") + kind + R"( name="b" pos="0,0" skin="t_two_face">Go</)" + kind + ">", 100, 50);
         SWindow* w = host->FindChildByName("b");
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->GetWindowRect().Size(), CSize(10, 10)) << "the skin's size";

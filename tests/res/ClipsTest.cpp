@@ -18,13 +18,13 @@
 namespace {
 
 const char* const kClipNames[] = {
-    "ZCR_CCYX", "ZCR_GG1",  "ZCR_GG2",  "ZCR_HHJJ", "ZCR_HHZS", "ZCR_MMD",  "ZCR_XHX",  "ZCR_XEDX", "ZCR_QWZS",
-    "MC_FQ",    "MC_HKYY",  "MC_JQSS",  "MC_JHC",   "MC_JZQF",  "MC_JCHX",  "MC_MD",    "MC_LD",    "MC_QZYX",
-    "MC_YXJS",  "GX_BXS",   "GX_DLAM",  "GX_GGS",   "GX_GX1",   "GX_GX2",   "GX_GXGJ",  "GX_HJ",    "GX_JX",
-    "GX_JD",    "GX_JS",    "GX_LJS",   "GX_MJXD",  "GX_NJS",   "GX_NIUJS", "GX_SYC",   "GX_ZJS",   "RL_DBG",
-    "RL_DEG",   "RL_DHL",   "RL_DRQS",  "RL_DSSY",  "RL_KSS",   "RL_NFW",   "RL_BHKS",  "RL_GFW",   "RL_NHKS",
-    "RL_NQZ",   "RL_NRKS",  "RL_YRKS",  "RL_YEXS",  "GX_BBXF",  "GX_SXS",   "SH_DHLS",  "SH_FDJY",  "SH_FDQ",
-    "SH_GS",    "SH_LDS",   "SH_MTC",   "SH_QJP",   "SH_QMS",   "SH_SDQ",   "SH_SQS",
+    "ZCR_CCYX", "ZCR_GG1", "ZCR_GG2", "ZCR_HHJJ", "ZCR_HHZS", "ZCR_MMD",  "ZCR_XHX", "ZCR_XEDX", "ZCR_QWZS",
+    "MC_FQ",    "MC_HKYY", "MC_JQSS", "MC_JHC",   "MC_JZQF",  "MC_JCHX",  "MC_MD",   "MC_LD",    "MC_QZYX",
+    "MC_YXJS",  "GX_BXS",  "GX_DLAM", "GX_GGS",   "GX_GX1",   "GX_GX2",   "GX_GXGJ", "GX_HJ",    "GX_JX",
+    "GX_JD",    "GX_JS",   "GX_LJS",  "GX_MJXD",  "GX_NJS",   "GX_NIUJS", "GX_SYC",  "GX_ZJS",   "RL_DBG",
+    "RL_DEG",   "RL_DHL",  "RL_DRQS", "RL_DSSY",  "RL_KSS",   "RL_NFW",   "RL_BHKS", "RL_GFW",   "RL_NHKS",
+    "RL_NQZ",   "RL_NRKS", "RL_YRKS", "RL_YEXS",  "GX_BBXF",  "GX_SXS",   "SH_DHLS", "SH_FDJY",  "SH_FDQ",
+    "SH_GS",    "SH_LDS",  "SH_MTC",  "SH_QJP",   "SH_QMS",   "SH_SDQ",   "SH_SQS",
 };
 
 std::uint32_t le32(const unsigned char* p)
@@ -32,10 +32,7 @@ std::uint32_t le32(const unsigned char* p)
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 
-std::uint16_t le16(const unsigned char* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // The fields of a canonical 44-byte-header PCM WAVE file image.
 struct WaveHeader {
@@ -295,12 +292,12 @@ TEST(ClipsSoundLikeTheirNames, RhythmicClipsAreSeparateShortEvents)
         double maxEventSeconds;
     };
     const Case cases[] = {
-        {"GX_GXGJ", 6, 12, 0.3},  // barks
-        {"SH_QMS", 6, 6, 0.2},    // knock-knock-knock, twice
-        {"SH_QJP", 20, 60, 0.2},  // key strokes
-        {"RL_KSS", 3, 3, 0.4},    // three coughs
-        {"SH_DHLS", 2, 2, 2.5},   // two rings of the bell
-        {"RL_DRQS", 3, 3, 0.3},   // three punches
+        {"GX_GXGJ", 6, 12, 0.3}, // barks
+        {"SH_QMS", 6, 6, 0.2},   // knock-knock-knock, twice
+        {"SH_QJP", 20, 60, 0.2}, // key strokes
+        {"RL_KSS", 3, 3, 0.4},   // three coughs
+        {"SH_DHLS", 2, 2, 2.5},  // two rings of the bell
+        {"RL_DRQS", 3, 3, 0.3},  // three punches
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -367,10 +364,10 @@ TEST(ClipsSoundLikeTheirNames, RumblesAreLowAndChirpsAreHigh)
     };
     const Case cases[] = {
         // White noise crosses zero 24000 times a second, a 1 kHz tone 2000.
-        {"SH_LDS", 0, 2500},       // thunder rumbles
-        {"GX_NIUJS", 0, 1200},     // a cow's low moo
-        {"GX_NJS", 5000, 20000},   // bird song
-        {"ZCR_GG2", 8000, 10000},  // crickets near 4.5 kHz
+        {"SH_LDS", 0, 2500},      // thunder rumbles
+        {"GX_NIUJS", 0, 1200},    // a cow's low moo
+        {"GX_NJS", 5000, 20000},  // bird song
+        {"ZCR_GG2", 8000, 10000}, // crickets near 4.5 kHz
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -44,8 +44,8 @@ std::string Load(std::string_view address, pugi::xml_document& doc)
     const SOUI::ResourceEntry* entry = Find(address);
     if (!entry)
         return "missing";
-    const pugi::xml_parse_result result = doc.load_buffer(entry->data, entry->size, pugi::parse_default,
-                                                          pugi::encoding_utf8);
+    const pugi::xml_parse_result result =
+        doc.load_buffer(entry->data, entry->size, pugi::parse_default, pugi::encoding_utf8);
     return result ? std::string() : std::string(result.description());
 }
 
@@ -83,8 +83,8 @@ struct PngHeader {
 std::optional<PngHeader> ReadPngHeader(const SOUI::ResourceEntry* entry)
 {
     static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (!entry || entry->size < 33 || std::memcmp(entry->data, kSignature, 8) != 0 ||
-        std::memcmp(entry->data + 12, "IHDR", 4) != 0)
+    if (!entry || entry->size < 33 || std::memcmp(entry->data, kSignature, 8) != 0
+        || std::memcmp(entry->data + 12, "IHDR", 4) != 0)
         return std::nullopt;
     auto be32 = [&](std::size_t at) {
         const unsigned char* p = entry->data + at;
@@ -93,8 +93,8 @@ std::optional<PngHeader> ReadPngHeader(const SOUI::ResourceEntry* entry)
     return PngHeader{be32(16), be32(20), entry->data[25]};
 }
 
-const char* const kLayouts[] = {"LAYOUT:XML_MAINWND", "LAYOUT:XML_HOTKEYDLG", "LAYOUT:XML_MSGBOX",
-                                "LAYOUT:XML_TOOLTIP", "LAYOUT:XML_SENDDATA"};
+const char* const kLayouts[] = {"LAYOUT:XML_MAINWND", "LAYOUT:XML_HOTKEYDLG", "LAYOUT:XML_MSGBOX", "LAYOUT:XML_TOOLTIP",
+                                "LAYOUT:XML_SENDDATA"};
 const char* const kMenus[] = {"smenu:menu_tray",     "smenu:menu_mood_hotkey", "smenu:menu_mood_hotkey2",
                               "smenu:menu_mood_add", "smenu:menu_mood_diy",    "smenu:menu_mood_fav"};
 
@@ -355,15 +355,33 @@ TEST(UiPack, NamedIdsAreSortedAndResolveEveryLayoutName)
         EXPECT_LE(std::strlen(n.name), 51u) << n.name;
 
     const std::pair<const char*, int> expected[] = {
-        {"_name_start", 65535}, {"btnCancel", 65546},         {"btnOK", 1},
-        {"btnSwitch", 65551},   {"btn_close", 65536},         {"btn_mood_stop", 5101},
-        {"button1st", 65552},   {"button2nd", 65553},         {"button3rd", 65554},
-        {"chk_enable_hotkey", 5102}, {"mood_animal", 65543},  {"mood_effect", 65557},
-        {"mood_favorite", 65540}, {"mood_hotkey", 65539},     {"mood_human", 65542},
-        {"mood_zonghe", 65541}, {"moodwnd", 65537},           {"moodwndtab", 65538},
-        {"msgicon", 65549},     {"msgtext", 65550},           {"msgtitle", 65548},
-        {"progress_mood_play", 65544}, {"slider_mood_volume", 3325}, {"txt_hotkey_input", 65556},
-        {"txt_input", 65547},   {"txt_tip", 65555},           {"txt_title", 65545},
+        {"_name_start", 65535},
+        {"btnCancel", 65546},
+        {"btnOK", 1},
+        {"btnSwitch", 65551},
+        {"btn_close", 65536},
+        {"btn_mood_stop", 5101},
+        {"button1st", 65552},
+        {"button2nd", 65553},
+        {"button3rd", 65554},
+        {"chk_enable_hotkey", 5102},
+        {"mood_animal", 65543},
+        {"mood_effect", 65557},
+        {"mood_favorite", 65540},
+        {"mood_hotkey", 65539},
+        {"mood_human", 65542},
+        {"mood_zonghe", 65541},
+        {"moodwnd", 65537},
+        {"moodwndtab", 65538},
+        {"msgicon", 65549},
+        {"msgtext", 65550},
+        {"msgtitle", 65548},
+        {"progress_mood_play", 65544},
+        {"slider_mood_volume", 3325},
+        {"txt_hotkey_input", 65556},
+        {"txt_input", 65547},
+        {"txt_tip", 65555},
+        {"txt_title", 65545},
     };
     EXPECT_EQ(ids.size(), std::size(expected));
     for (const auto& [name, id] : expected) {
@@ -402,7 +420,7 @@ TEST(UiPack, MainLayoutCarriesTheBoardGridAndItsFivePages)
                  "0@5@2@-15@0@cls_moodbtn@cls_btn_add@cls_moodbtn_hk@cls_mood_hk_txt");
 
     const std::tuple<const char*, const char*, int> pages[] = {
-        {"Host", "mood_hotkey", 55},  {"MC", "mood_favorite", 40}, {"Humor", "mood_zonghe", 39},
+        {"Host", "mood_hotkey", 55}, {"MC", "mood_favorite", 40},   {"Humor", "mood_zonghe", 39},
         {"Human", "mood_human", 40}, {"Living", "mood_animal", 20},
     };
     const pugi::xml_node tabs = board.child("tabctrl");
@@ -441,10 +459,17 @@ TEST(UiPack, MenusHoldTheirItemsInOrderWithOneLook)
         {"smenu:menu_mood_fav", {{0, 5232, "取消收藏"}}},
     };
     const std::map<std::string, std::string> look = {
-        {"ncSkin", "image_bg_round_white_png"}, {"trCtx", "dlg_main"},        {"itemHeight", "26dp"},
-        {"iconPos", "4dp,4dp"},                 {"textOffset", "5dp"},        {"iconBarWidth", "24dp"},
-        {"arrowSkin", "skin_menu_arrow_png"},   {"maxWidth", "180dp"},        {"minWidth", "100dp"},
-        {"margin", "5,5,5,5"},                  {"itemSkin", "skin_menu_item_png"},
+        {"ncSkin", "image_bg_round_white_png"},
+        {"trCtx", "dlg_main"},
+        {"itemHeight", "26dp"},
+        {"iconPos", "4dp,4dp"},
+        {"textOffset", "5dp"},
+        {"iconBarWidth", "24dp"},
+        {"arrowSkin", "skin_menu_arrow_png"},
+        {"maxWidth", "180dp"},
+        {"minWidth", "100dp"},
+        {"margin", "5,5,5,5"},
+        {"itemSkin", "skin_menu_item_png"},
     };
     for (const auto& [address, items] : menus) {
         SCOPED_TRACE(address);
@@ -487,29 +512,86 @@ TEST(UiPack, TranslationHasEveryEntryWithItsExactText)
 
     const std::pair<const char*, const char*> expected[] = {
         // windows, menus and messages
-        {"Close", "Close"}, {"确定", "OK"}, {"Hotkey", "Hotkey"}, {"Stop", "Stop"},
-        {"载入设备", "Save to device"}, {"按键A", "Button A"}, {"按键B", "Button B"}, {"按键C", "Button C"},
-        {"修改热键", "Modify hotkey"}, {"请输入热键", "Type in hotkey"}, {"删除热键", "Delete hotkey"},
-        {"设置热键", "Set hotkey"}, {"播放失败，请确认播放设备有效！", "The playback device is invalid!"},
-        {"未找到声音资源", "No sound resource found"}, {"错误", "Error"}, {"创建线程失败", "Create thread failed"},
-        {"播放失败，未找到资源！", "Play failed, no resource found!"}, {"提示", "Prompt"},
+        {"Close", "Close"},
+        {"确定", "OK"},
+        {"Hotkey", "Hotkey"},
+        {"Stop", "Stop"},
+        {"载入设备", "Save to device"},
+        {"按键A", "Button A"},
+        {"按键B", "Button B"},
+        {"按键C", "Button C"},
+        {"修改热键", "Modify hotkey"},
+        {"请输入热键", "Type in hotkey"},
+        {"删除热键", "Delete hotkey"},
+        {"设置热键", "Set hotkey"},
+        {"播放失败，请确认播放设备有效！", "The playback device is invalid!"},
+        {"未找到声音资源", "No sound resource found"},
+        {"错误", "Error"},
+        {"创建线程失败", "Create thread failed"},
+        {"播放失败，未找到资源！", "Play failed, no resource found!"},
+        {"提示", "Prompt"},
         // captions of the built-in sounds
-        {"出场音效", "Come to the stage"}, {"尴尬1", "Embarrass1"}, {"尴尬2", "Embarrass2"},
-        {"欢呼尖叫", "Cheers and screams"}, {"欢呼掌声", "Cheering applause"}, {"么么哒", "Sweet"},
-        {"小哄笑", "Little laughter"}, {"邪恶的笑", "Evil smile"}, {"轻微掌声", "Slight applause"},
-        {"风趣", "Humour"}, {"欢快音乐", "Cheerful"}, {"机枪扫射", "Gun"}, {"救护车", "Ambulance"},
-        {"紧张气氛", "Nervous"}, {"警车呼啸", "Police car"}, {"灭灯", "Light off"}, {"亮灯", "Light on"},
-        {"前奏音效", "Prelude"}, {"游戏结束", "Game over"}, {"暴笑声", "Bursts laughter"}, {"哆啦A梦", "Doraemon"},
-        {"尴尬声", "Cheerful"}, {"搞笑1", "Funny1"}, {"搞笑2", "Funny2"}, {"搞笑狗叫", "Funny dog barks"},
-        {"滑跤", "Slip"}, {"奸笑", "Sinister smile"}, {"警笛", "Siren"}, {"沮丧", "Sad"}, {"狼叫声", "Wolf"},
-        {"母鸡下蛋", "Hen chuckle"}, {"鸟叫声", "Cheep"}, {"牛叫声", "Bellow"}, {"刷牙齿", "Brush teeth"},
-        {"猪叫声", "Oink"}, {"打饱嗝", "Burp"}, {"鞭打", "Whip"}, {"打呼噜", "Snore"}, {"打人拳声", "Punch"},
-        {"哆嗦声音", "Tremble"}, {"咳嗽声", "Cough"}, {"男飞吻", "Men kiss"}, {"男孩哭声", "Boy's crying "},
-        {"女飞吻", "Women kiss"}, {"女孩哭声", "Girl's crying"}, {"女亲嘴", "Kiss"}, {"女人哭声", "Women's crying"},
-        {"婴儿哭声", "Baby's crying"}, {"婴儿笑声", "Baby's laughter"}, {"宝宝兴奋", "Happy baby"},
-        {"傻笑声", "Smirk"}, {"电话铃声", "Ring"}, {"发动机音", "Motor"}, {"防盗器", "Burglar alarm"},
-        {"鼓声", "Drum"}, {"雷电声", "Thunder and lightning"}, {"摩托车", "Motorcycle"}, {"敲键盘", "Typing"},
-        {"敲门声", "Knock"}, {"散弹枪", "Scattergun"}, {"手枪声", "Pistol"},
+        {"出场音效", "Come to the stage"},
+        {"尴尬1", "Embarrass1"},
+        {"尴尬2", "Embarrass2"},
+        {"欢呼尖叫", "Cheers and screams"},
+        {"欢呼掌声", "Cheering applause"},
+        {"么么哒", "Sweet"},
+        {"小哄笑", "Little laughter"},
+        {"邪恶的笑", "Evil smile"},
+        {"轻微掌声", "Slight applause"},
+        {"风趣", "Humour"},
+        {"欢快音乐", "Cheerful"},
+        {"机枪扫射", "Gun"},
+        {"救护车", "Ambulance"},
+        {"紧张气氛", "Nervous"},
+        {"警车呼啸", "Police car"},
+        {"灭灯", "Light off"},
+        {"亮灯", "Light on"},
+        {"前奏音效", "Prelude"},
+        {"游戏结束", "Game over"},
+        {"暴笑声", "Bursts laughter"},
+        {"哆啦A梦", "Doraemon"},
+        {"尴尬声", "Cheerful"},
+        {"搞笑1", "Funny1"},
+        {"搞笑2", "Funny2"},
+        {"搞笑狗叫", "Funny dog barks"},
+        {"滑跤", "Slip"},
+        {"奸笑", "Sinister smile"},
+        {"警笛", "Siren"},
+        {"沮丧", "Sad"},
+        {"狼叫声", "Wolf"},
+        {"母鸡下蛋", "Hen chuckle"},
+        {"鸟叫声", "Cheep"},
+        {"牛叫声", "Bellow"},
+        {"刷牙齿", "Brush teeth"},
+        {"猪叫声", "Oink"},
+        {"打饱嗝", "Burp"},
+        {"鞭打", "Whip"},
+        {"打呼噜", "Snore"},
+        {"打人拳声", "Punch"},
+        {"哆嗦声音", "Tremble"},
+        {"咳嗽声", "Cough"},
+        {"男飞吻", "Men kiss"},
+        {"男孩哭声", "Boy's crying "},
+        {"女飞吻", "Women kiss"},
+        {"女孩哭声", "Girl's crying"},
+        {"女亲嘴", "Kiss"},
+        {"女人哭声", "Women's crying"},
+        {"婴儿哭声", "Baby's crying"},
+        {"婴儿笑声", "Baby's laughter"},
+        {"宝宝兴奋", "Happy baby"},
+        {"傻笑声", "Smirk"},
+        {"电话铃声", "Ring"},
+        {"发动机音", "Motor"},
+        {"防盗器", "Burglar alarm"},
+        {"鼓声", "Drum"},
+        {"雷电声", "Thunder and lightning"},
+        {"摩托车", "Motorcycle"},
+        {"敲键盘", "Typing"},
+        {"敲门声", "Knock"},
+        {"散弹枪", "Scattergun"},
+        {"手枪声", "Pistol"},
     };
     EXPECT_EQ(entries.size(), std::size(expected));
     for (const auto& [source, translation] : expected) {
@@ -518,7 +600,8 @@ TEST(UiPack, TranslationHasEveryEntryWithItsExactText)
     }
 
     // These stay as stored in the English interface.
-    for (const char* untranslated : {"取消", "显示窗口", "退出", "热键已经被其他特效占用，设置热键失败！",
-                                     "Data is being transmitted. Please wait", "Host", "MC", "Humor", "Human", "Living"})
+    for (const char* untranslated :
+         {"取消", "显示窗口", "退出", "热键已经被其他特效占用，设置热键失败！",
+          "Data is being transmitted. Please wait", "Host", "MC", "Humor", "Human", "Living"})
         EXPECT_FALSE(entries.count(untranslated)) << untranslated;
 }

@@ -11,8 +11,7 @@ namespace jt6test {
 
 SinkRecorder::SinkRecorder(std::string sink, std::size_t fragmentFrames)
     : sink_(std::move(sink)), fragmentFrames_(std::clamp<std::size_t>(fragmentFrames, 48, 960))
-{
-}
+{}
 
 SinkRecorder::~SinkRecorder()
 {
@@ -37,8 +36,8 @@ bool SinkRecorder::start()
     attr.fragsize = static_cast<uint32_t>(fragmentFrames_ * sizeof(int16_t)); // small, so stop() loses little
     const std::string source = sink_ + ".monitor";
     int error = 0;
-    stream_ = pa_simple_new(nullptr, "jt6-tests", PA_STREAM_RECORD, source.c_str(), "recorder",
-                            &spec, nullptr, &attr, &error);
+    stream_ = pa_simple_new(nullptr, "jt6-tests", PA_STREAM_RECORD, source.c_str(), "recorder", &spec, nullptr, &attr,
+                            &error);
     if (!stream_)
         return false;
     samples_.clear();

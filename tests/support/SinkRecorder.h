@@ -34,8 +34,7 @@ public:
     std::vector<int16_t> stop();
     // Blocks until `done` holds for the samples recorded so far (asked again as
     // each block arrives) or `timeout` has passed; true when it held.
-    bool waitUntil(const std::function<bool(const std::vector<int16_t>&)>& done,
-                   std::chrono::milliseconds timeout);
+    bool waitUntil(const std::function<bool(const std::vector<int16_t>&)>& done, std::chrono::milliseconds timeout);
 
     static std::string defaultSink();
 

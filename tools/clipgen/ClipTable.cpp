@@ -15,10 +15,7 @@ constexpr ClipSpec kClips[] = {
 };
 } // namespace
 
-std::span<const ClipSpec> clipTable()
-{
-    return kClips;
-}
+std::span<const ClipSpec> clipTable() { return kClips; }
 
 std::string resourceName(const ClipSpec& clip)
 {

@@ -10,10 +10,10 @@
 namespace clipgen {
 
 struct ClipSpec {
-    int id;                  // button id of the sound
-    const char* name;        // resource name, lower case
-    const char* caption;     // the board's caption
-    const char* english;     // its English translation
+    int id;              // button id of the sound
+    const char* name;    // resource name, lower case
+    const char* caption; // the board's caption
+    const char* english; // its English translation
     Signal (*recipe)(Rng&);
 };
 

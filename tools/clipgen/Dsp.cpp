@@ -10,10 +10,7 @@ std::size_t samplesFor(double seconds)
     return seconds <= 0 ? 0 : static_cast<std::size_t>(std::lround(seconds * kRate));
 }
 
-Signal silence(double seconds)
-{
-    return Signal(samplesFor(seconds), 0.0f);
-}
+Signal silence(double seconds) { return Signal(samplesFor(seconds), 0.0f); }
 
 void mixInto(Signal& dst, const Signal& src, double atSeconds, double gain)
 {
@@ -30,10 +27,7 @@ void scale(Signal& s, double gain)
         x = static_cast<float>(x * gain);
 }
 
-double durationOf(const Signal& s)
-{
-    return static_cast<double>(s.size()) / kRate;
-}
+double durationOf(const Signal& s) { return static_cast<double>(s.size()) / kRate; }
 
 Rng::Rng(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull)
 {
@@ -51,25 +45,13 @@ std::uint64_t Rng::next()
     return state_ * 0x2545F4914F6CDD1Dull;
 }
 
-double Rng::uniform()
-{
-    return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0);
-}
+double Rng::uniform() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
 
-double Rng::bipolar()
-{
-    return uniform() * 2.0 - 1.0;
-}
+double Rng::bipolar() { return uniform() * 2.0 - 1.0; }
 
-double Rng::range(double lo, double hi)
-{
-    return lo + (hi - lo) * uniform();
-}
+double Rng::range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
 
-int Rng::below(int n)
-{
-    return static_cast<int>(uniform() * n);
-}
+int Rng::below(int n) { return static_cast<int>(uniform() * n); }
 
 double Rng::gauss()
 {
@@ -158,8 +140,8 @@ Biquad Biquad::highShelf(double freq, double gainDb)
     const double k = 2 * std::sqrt(a) * alpha;
     Biquad b;
     b.set(a * ((a + 1) + (a - 1) * d.cosw + k), -2 * a * ((a - 1) + (a + 1) * d.cosw),
-          a * ((a + 1) + (a - 1) * d.cosw - k), (a + 1) - (a - 1) * d.cosw + k,
-          2 * ((a - 1) - (a + 1) * d.cosw), (a + 1) - (a - 1) * d.cosw - k);
+          a * ((a + 1) + (a - 1) * d.cosw - k), (a + 1) - (a - 1) * d.cosw + k, 2 * ((a - 1) - (a + 1) * d.cosw),
+          (a + 1) - (a - 1) * d.cosw - k);
     return b;
 }
 
@@ -173,15 +155,9 @@ float Biquad::process(float x)
     return static_cast<float>(y);
 }
 
-OnePole::OnePole(double freq)
-{
-    setFreq(freq);
-}
+OnePole::OnePole(double freq) { setFreq(freq); }
 
-void OnePole::setFreq(double freq)
-{
-    a_ = 1.0 - std::exp(-2 * kPi * std::clamp(freq, 1.0, kRate * 0.45) / kRate);
-}
+void OnePole::setFreq(double freq) { a_ = 1.0 - std::exp(-2 * kPi * std::clamp(freq, 1.0, kRate * 0.45) / kRate); }
 
 float OnePole::process(float x)
 {
@@ -191,10 +167,7 @@ float OnePole::process(float x)
 
 Envelope::Envelope(std::initializer_list<std::pair<double, double>> points) : points_(points) {}
 
-void Envelope::add(double t, double value)
-{
-    points_.emplace_back(t, value);
-}
+void Envelope::add(double t, double value) { points_.emplace_back(t, value); }
 
 double Envelope::at(double t) const
 {
@@ -214,15 +187,9 @@ double Envelope::at(double t) const
     return t1 <= t0 ? v1 : v0 + (v1 - v0) * (t - t0) / (t1 - t0);
 }
 
-double Envelope::end() const
-{
-    return points_.empty() ? 0 : points_.back().first;
-}
+double Envelope::end() const { return points_.empty() ? 0 : points_.back().first; }
 
-double decay(double t, double tau)
-{
-    return t < 0 ? 0 : std::exp(-t / tau);
-}
+double decay(double t, double tau) { return t < 0 ? 0 : std::exp(-t / tau); }
 
 double hit(double t, double attack, double tau)
 {
@@ -258,10 +225,7 @@ double blep(double t, double dt)
 }
 } // namespace
 
-float sawBlep(double p, double dt)
-{
-    return static_cast<float>(2 * p - 1 - blep(p, dt));
-}
+float sawBlep(double p, double dt) { return static_cast<float>(2 * p - 1 - blep(p, dt)); }
 
 float squareBlep(double p, double dt, double duty)
 {
@@ -273,10 +237,7 @@ float squareBlep(double p, double dt, double duty)
     return static_cast<float>(v);
 }
 
-float sineOf(double p)
-{
-    return static_cast<float>(std::sin(2 * kPi * p));
-}
+float sineOf(double p) { return static_cast<float>(std::sin(2 * kPi * p)); }
 
 Signal noise(double seconds, Rng& rng)
 {

@@ -40,11 +40,11 @@ public:
     explicit Rng(std::uint64_t seed);
 
     std::uint64_t next();
-    double uniform();                       // [0, 1)
-    double bipolar();                       // [-1, 1)
-    double range(double lo, double hi);     // [lo, hi)
-    int below(int n);                       // 0 .. n-1
-    double gauss();                         // mean 0, deviation 1
+    double uniform();                   // [0, 1)
+    double bipolar();                   // [-1, 1)
+    double range(double lo, double hi); // [lo, hi)
+    int below(int n);                   // 0 .. n-1
+    double gauss();                     // mean 0, deviation 1
 
 private:
     std::uint64_t state_;

@@ -5,10 +5,7 @@
 
 namespace clipgen {
 
-double midiHz(double note)
-{
-    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
-}
+double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 
 Signal brass(double freq, double seconds)
 {
@@ -205,16 +202,16 @@ Signal timpani(double freq, double seconds, Rng& rng)
     return s;
 }
 
-void playNotes(Signal& out, const Instrument& instrument, const std::vector<Note>& notes, double bpm,
-               double gain, double offset)
+void playNotes(Signal& out, const Instrument& instrument, const std::vector<Note>& notes, double bpm, double gain,
+               double offset)
 {
     const double beat = 60.0 / bpm;
     for (const Note& n : notes)
         mixInto(out, instrument(midiHz(n.note), n.beats * beat), offset + n.beat * beat, gain * n.gain);
 }
 
-void playHits(Signal& out, const Signal& hitSound, const std::vector<double>& beats, double bpm,
-              double gain, double offset)
+void playHits(Signal& out, const Signal& hitSound, const std::vector<double>& beats, double bpm, double gain,
+              double offset)
 {
     const double beat = 60.0 / bpm;
     for (double b : beats)

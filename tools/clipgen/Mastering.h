@@ -9,9 +9,9 @@ namespace clipgen {
 
 struct MasterSpec {
     double targetLufs = -18.0;
-    double ceilingDbfs = -1.3;   // sample peaks stay below this
-    double fadeIn = 0.004;       // seconds
-    double fadeOut = 0.030;      // seconds
+    double ceilingDbfs = -1.3; // sample peaks stay below this
+    double fadeIn = 0.004;     // seconds
+    double fadeOut = 0.030;    // seconds
 };
 
 // Masters `s` in place: removes DC, fades both ends, sets the loudness and

@@ -194,7 +194,8 @@ Signal crowdCheer(double seconds, int voices, int screams, Rng& rng)
         v.seconds = std::min(seconds - start, rng.range(1.0, seconds * 0.8));
         v.formantScale = woman ? rng.range(1.12, 1.25) : rng.range(0.95, 1.05);
         const double base = scream ? rng.range(700, 1100) : (woman ? rng.range(260, 380) : rng.range(140, 220));
-        v.pitch = Envelope{{0, base * 0.8}, {0.25, base * 1.15}, {v.seconds * 0.7, base * 1.05}, {v.seconds, base * 0.8}};
+        v.pitch =
+            Envelope{{0, base * 0.8}, {0.25, base * 1.15}, {v.seconds * 0.7, base * 1.05}, {v.seconds, base * 0.8}};
         v.loud = Envelope{{0, 0}, {0.12, 1.0}, {v.seconds * 0.7, 0.8}, {v.seconds, 0}};
         v.breath = Envelope{{0, scream ? 0.5 : 0.3}, {v.seconds * 0.7, 0.25}, {v.seconds, 0}};
         const char vw = scream ? (rng.uniform() < 0.5 ? 'i' : 'a') : kCheerVowels[rng.below(4)];
@@ -220,7 +221,8 @@ Signal gunshot(const GunSpec& spec, Rng& rng)
         const float n = static_cast<float>(rng.bipolar());
         const double crack = crackBand.process(n) * hit(t, 0.0003, 0.006) * spec.crack * 2.5;
         const double boom = blast.process(n) * hit(t, 0.001, 0.05) * spec.body * 2.0;
-        const double low = sineOf(thump.tick(spec.bodyHz * (1 + 1.5 * decay(t, 0.015)))) * hit(t, 0.001, 0.09) * spec.body;
+        const double low =
+            sineOf(thump.tick(spec.bodyHz * (1 + 1.5 * decay(t, 0.015)))) * hit(t, 0.001, 0.09) * spec.body;
         const double tail = tailTone.process(n) * hit(t, 0.004, spec.tail) * 0.35;
         s[i] = static_cast<float>(crack + boom + low + tail);
     }

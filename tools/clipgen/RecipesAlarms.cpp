@@ -13,8 +13,7 @@ namespace {
 
 // An electronic siren voice following `freq` (Hz over time), coloured by a
 // horn loudspeaker; `level` shapes the loudness, for distance and pass-by.
-Signal sirenTone(double seconds, const std::function<double(double)>& freq,
-                 const std::function<double(double)>& level)
+Signal sirenTone(double seconds, const std::function<double(double)>& freq, const std::function<double(double)>& level)
 {
     Signal s(samplesFor(seconds));
     Phase p;
@@ -63,8 +62,7 @@ Signal policeCar(Rng&)
     const double pass = 3.0;
     const auto doppler = [&](double t) { return 1.0 + 0.06 * std::tanh((pass - t) * 1.5); };
     Signal s = sirenTone(
-        seconds,
-        [&](double t) { return (1150 + 450 * triangleOf(t * 3.2)) * doppler(t); },
+        seconds, [&](double t) { return (1150 + 450 * triangleOf(t * 3.2)) * doppler(t); },
         [&](double t) { return 1.0 / (1.0 + 0.6 * (t - pass) * (t - pass)); });
     return reverb(s, {0.6, 0.35, 0.2, 0.8});
 }
@@ -116,8 +114,8 @@ Signal phoneRing(Rng&)
                 Phase p;
                 for (std::size_t i = 0; i < strike.size(); ++i) {
                     const double t = static_cast<double>(i) / kRate;
-                    strike[i] += static_cast<float>(sineOf(p.tick(f * ratios[j])) * levels[j] *
-                                                    hit(t, 0.0005, 0.15 / (1 + j)));
+                    strike[i] +=
+                        static_cast<float>(sineOf(p.tick(f * ratios[j])) * levels[j] * hit(t, 0.0005, 0.15 / (1 + j)));
                 }
             }
             mixInto(s, strike, ring + k * 0.05);

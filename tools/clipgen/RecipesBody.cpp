@@ -67,15 +67,9 @@ Signal kissMwah(Rng& rng)
     return reverb(s, {0.3, 0.5, 0.08, 0.25});
 }
 
-Signal manBlowsKiss(Rng& rng)
-{
-    return blownKiss(0.85, 125, 1.0, 0.45, 0.25, rng);
-}
+Signal manBlowsKiss(Rng& rng) { return blownKiss(0.85, 125, 1.0, 0.45, 0.25, rng); }
 
-Signal womanBlowsKiss(Rng& rng)
-{
-    return blownKiss(1.15, 300, 1.18, 0.5, 0.2, rng);
-}
+Signal womanBlowsKiss(Rng& rng) { return blownKiss(1.15, 300, 1.18, 0.5, 0.2, rng); }
 
 Signal kiss(Rng& rng)
 {

@@ -45,15 +45,9 @@ Signal cheeringApplause(Rng& rng)
     return s;
 }
 
-Signal slightApplause(Rng& rng)
-{
-    return applause({4.0, 7, 3.5, 0.6, 0.6}, rng);
-}
+Signal slightApplause(Rng& rng) { return applause({4.0, 7, 3.5, 0.6, 0.6}, rng); }
 
-Signal littleLaughter(Rng& rng)
-{
-    return groupLaugh(3.5, 6, 0.6, rng);
-}
+Signal littleLaughter(Rng& rng) { return groupLaugh(3.5, 6, 0.6, rng); }
 
 Signal burstOfLaughter(Rng& rng)
 {

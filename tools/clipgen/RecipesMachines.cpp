@@ -12,13 +12,13 @@ namespace {
 
 struct EngineSpec {
     double seconds;
-    Envelope rpm;              // crankshaft revolutions per minute over time
+    Envelope rpm; // crankshaft revolutions per minute over time
     Envelope level{{0, 1}};
     // Firing points within one four-stroke cycle (two revolutions), as
     // fractions of the cycle.
     std::vector<double> firing;
-    double exhaustHz = 120;    // main resonance of the exhaust
-    double roughness = 0.2;    // random variation of each firing
+    double exhaustHz = 120; // main resonance of the exhaust
+    double roughness = 0.2; // random variation of each firing
 };
 
 // Each firing knocks the exhaust's resonances; the pulse rate follows the rpm.
@@ -48,8 +48,8 @@ Signal combustion(const EngineSpec& spec, Rng& rng)
         }
         pulse *= 0.995;
         const float n = static_cast<float>(rng.bipolar());
-        const double x = pipe.process(static_cast<float>(kick * 40)) + 0.5 * body.process(static_cast<float>(kick * 20)) +
-                         rasp.process(n) * pulse * 0.6;
+        const double x = pipe.process(static_cast<float>(kick * 40)) + 0.5 * body.process(static_cast<float>(kick * 20))
+                         + rasp.process(n) * pulse * 0.6;
         s[i] = smooth.process(static_cast<float>(std::tanh(x) * spec.level.at(t)));
     }
     return s;
@@ -74,8 +74,8 @@ Signal engine(Rng& rng)
     fadeEnds(s, 0.0, 0.15);
     EngineSpec e;
     e.seconds = 6.6;
-    e.rpm = Envelope{{0, 400}, {0.25, 1500}, {0.8, 850}, {2.0, 850}, {2.5, 3200}, {3.1, 1200},
-                     {3.6, 4200}, {4.4, 1300}, {5.2, 900}, {6.0, 850}, {6.6, 250}};
+    e.rpm = Envelope{{0, 400},    {0.25, 1500}, {0.8, 850}, {2.0, 850}, {2.5, 3200}, {3.1, 1200},
+                     {3.6, 4200}, {4.4, 1300},  {5.2, 900}, {6.0, 850}, {6.6, 250}};
     // Switched off at the end: it slows and shudders to a stop.
     e.level = Envelope{{0, 0.4}, {0.2, 1.0}, {6.0, 0.9}, {6.6, 0.0}};
     e.firing = {0.0, 0.25, 0.5, 0.75};
@@ -90,8 +90,8 @@ Signal motorcycle(Rng& rng)
     // pulls away through three gears and into the distance.
     EngineSpec e;
     e.seconds = 7.5;
-    e.rpm = Envelope{{0, 1000}, {1.0, 1000}, {1.25, 4000}, {1.7, 1100}, {2.0, 1100}, {2.25, 4800}, {2.8, 1100},
-                     {3.2, 1400}, {4.0, 6500}, {4.15, 4200}, {5.0, 7200}, {5.15, 4800}, {6.4, 7800}, {7.5, 8000}};
+    e.rpm = Envelope{{0, 1000},   {1.0, 1000}, {1.25, 4000}, {1.7, 1100}, {2.0, 1100},  {2.25, 4800}, {2.8, 1100},
+                     {3.2, 1400}, {4.0, 6500}, {4.15, 4200}, {5.0, 7200}, {5.15, 4800}, {6.4, 7800},  {7.5, 8000}};
     e.level = Envelope{{0, 0.8}, {3.2, 0.9}, {4.5, 1.0}, {6.0, 0.5}, {7.5, 0.0}};
     e.firing = {0.0, 315.0 / 720.0};
     e.exhaustHz = 95;

@@ -36,8 +36,10 @@ Signal comeToStage(Rng& rng)
     Signal s = snareRoll(1.6, rng);
     const double bpm = 120;
     Signal chord = silence(0.1);
-    playNotes(chord, brassVoice(), {{0, 0.3, 60}, {0, 0.3, 64}, {0, 0.3, 67}, {0.5, 3.5, 60}, {0.5, 3.5, 64},
-                                    {0.5, 3.5, 67}, {0.5, 3.5, 72}}, bpm, 0.25);
+    playNotes(
+        chord, brassVoice(),
+        {{0, 0.3, 60}, {0, 0.3, 64}, {0, 0.3, 67}, {0.5, 3.5, 60}, {0.5, 3.5, 64}, {0.5, 3.5, 67}, {0.5, 3.5, 72}}, bpm,
+        0.25);
     mixInto(s, chord, 1.6);
     mixInto(s, crash(rng, 2.6), 1.85, 0.25);
     mixInto(s, timpani(midiHz(36), 2.0, rng), 1.85, 0.9);
@@ -49,10 +51,20 @@ Signal prelude(Rng& rng)
     // A fanfare: triplet pick-up, a rising call, a held chord over strings.
     const double bpm = 100;
     Signal s = silence(0.05);
-    playNotes(s, brassVoice(), {{0, 0.3, 67}, {0.33, 0.3, 67}, {0.67, 0.3, 67}, {1, 1, 72}, {2, 0.5, 71},
-                                {2.5, 0.5, 72}, {3, 3, 76}, {3, 3, 72}, {3, 3, 67}}, bpm, 0.3, 0.05);
-    playNotes(s, [](double f, double d) { return strings(f, d); },
-              {{1, 5, 48}, {1, 5, 55}, {3, 3, 60}, {3, 3, 64}}, bpm, 0.25, 0.05);
+    playNotes(s, brassVoice(),
+              {{0, 0.3, 67},
+               {0.33, 0.3, 67},
+               {0.67, 0.3, 67},
+               {1, 1, 72},
+               {2, 0.5, 71},
+               {2.5, 0.5, 72},
+               {3, 3, 76},
+               {3, 3, 72},
+               {3, 3, 67}},
+              bpm, 0.3, 0.05);
+    playNotes(
+        s, [](double f, double d) { return strings(f, d); }, {{1, 5, 48}, {1, 5, 55}, {3, 3, 60}, {3, 3, 64}}, bpm,
+        0.25, 0.05);
     for (double b : {1.0, 3.0})
         mixInto(s, timpani(midiHz(36), 1.5, rng), 0.05 + b * 0.6, 0.8);
     mixInto(s, crash(rng, 2.0), 0.05 + 3 * 0.6, 0.15);
@@ -64,19 +76,22 @@ Signal cheerfulMusic(Rng& rng)
     // Four bars of a bouncy major-key tune with bass and drums.
     const double bpm = 132;
     Signal s = silence(0.05);
-    const std::vector<Note> tune{
-        {0, 0.5, 72}, {0.5, 0.5, 74}, {1, 0.5, 76}, {1.5, 0.5, 72}, {2, 1, 79}, {3, 0.5, 76}, {3.5, 0.5, 77},
-        {4, 0.5, 79}, {4.5, 0.5, 81}, {5, 0.5, 79}, {5.5, 0.5, 77}, {6, 1, 76}, {7, 1, 72},
-        {8, 0.5, 74}, {8.5, 0.5, 76}, {9, 0.5, 77}, {9.5, 0.5, 74}, {10, 1, 79}, {11, 0.5, 77}, {11.5, 0.5, 76},
-        {12, 0.5, 74}, {12.5, 0.5, 76}, {13, 0.5, 74}, {13.5, 0.5, 71}, {14, 2, 72}};
-    playNotes(s, [](double f, double d) { return organ(f, d); }, tune, bpm, 0.35, 0.05);
-    playNotes(s, [&](double f, double d) { return bell(f * 2, d + 0.3); }, tune, bpm, 0.08, 0.05);
+    const std::vector<Note> tune{{0, 0.5, 72},   {0.5, 0.5, 74},  {1, 0.5, 76},  {1.5, 0.5, 72},  {2, 1, 79},
+                                 {3, 0.5, 76},   {3.5, 0.5, 77},  {4, 0.5, 79},  {4.5, 0.5, 81},  {5, 0.5, 79},
+                                 {5.5, 0.5, 77}, {6, 1, 76},      {7, 1, 72},    {8, 0.5, 74},    {8.5, 0.5, 76},
+                                 {9, 0.5, 77},   {9.5, 0.5, 74},  {10, 1, 79},   {11, 0.5, 77},   {11.5, 0.5, 76},
+                                 {12, 0.5, 74},  {12.5, 0.5, 76}, {13, 0.5, 74}, {13.5, 0.5, 71}, {14, 2, 72}};
+    playNotes(
+        s, [](double f, double d) { return organ(f, d); }, tune, bpm, 0.35, 0.05);
+    playNotes(
+        s, [&](double f, double d) { return bell(f * 2, d + 0.3); }, tune, bpm, 0.08, 0.05);
     std::vector<Note> line;
     const double roots[] = {48, 53, 55, 48};
     for (int bar = 0; bar < 4; ++bar)
         for (int b = 0; b < 4; ++b)
             line.push_back({bar * 4.0 + b, 0.9, roots[bar] + (b % 2 ? 7 : 0)});
-    playNotes(s, [](double f, double d) { return bass(f, d); }, line, bpm, 0.5, 0.05);
+    playNotes(
+        s, [](double f, double d) { return bass(f, d); }, line, bpm, 0.5, 0.05);
     std::vector<double> kicks, snares, hats;
     for (int b = 0; b < 16; ++b) {
         (b % 2 ? snares : kicks).push_back(b);
@@ -102,11 +117,12 @@ Signal humour(Rng& rng)
         oompah.push_back({bar * 4.0 + 3, 0.3, roots[bar] + 16});
     }
     playNotes(s, brassVoice(), oompah, bpm, 0.3, 0.05);
-    const std::vector<Note> tune{{0, 0.5, 72}, {0.5, 0.5, 73}, {1, 0.5, 74}, {2, 0.5, 77}, {3, 0.5, 74},
-                                 {4, 0.5, 76}, {4.5, 0.5, 72}, {5, 1, 67}, {6, 0.5, 69}, {7, 0.5, 70},
-                                 {8, 0.5, 72}, {8.5, 0.5, 73}, {9, 0.5, 74}, {10, 0.5, 81}, {11, 0.5, 77},
+    const std::vector<Note> tune{{0, 0.5, 72},  {0.5, 0.5, 73},  {1, 0.5, 74}, {2, 0.5, 77},  {3, 0.5, 74},
+                                 {4, 0.5, 76},  {4.5, 0.5, 72},  {5, 1, 67},   {6, 0.5, 69},  {7, 0.5, 70},
+                                 {8, 0.5, 72},  {8.5, 0.5, 73},  {9, 0.5, 74}, {10, 0.5, 81}, {11, 0.5, 77},
                                  {12, 0.5, 76}, {12.5, 0.5, 74}, {13, 0.5, 72}};
-    playNotes(s, [&](double f, double d) { return pluck(f, d + 0.4, rng); }, tune, bpm, 0.45, 0.05);
+    playNotes(
+        s, [&](double f, double d) { return pluck(f, d + 0.4, rng); }, tune, bpm, 0.45, 0.05);
     // Slide whistle up at the end.
     const double start = 0.05 + 14 * 60.0 / bpm;
     Signal whistle(samplesFor(0.6));
@@ -130,8 +146,10 @@ Signal nervousMood(Rng& rng)
     for (int b = 0; b < 16; ++b)
         for (const double octave : {0.0, 12.0})
             ostinato.push_back({b * 1.0, 0.45, (b % 2 ? 41.0 : 40.0) + octave, 0.5 + 0.5 * b / beats});
-    playNotes(s, [](double f, double d) { return strings(f, d); }, ostinato, bpm, 0.6, 0.05);
-    playNotes(s, [](double f, double d) { return strings(f, d); }, {{4, 12, 88, 0.3}, {8, 8, 89, 0.2}}, bpm, 0.12, 0.05);
+    playNotes(
+        s, [](double f, double d) { return strings(f, d); }, ostinato, bpm, 0.6, 0.05);
+    playNotes(
+        s, [](double f, double d) { return strings(f, d); }, {{4, 12, 88, 0.3}, {8, 8, 89, 0.2}}, bpm, 0.12, 0.05);
     std::vector<double> heart;
     for (int b = 0; b < 16; b += 2) {
         heart.push_back(b);
@@ -147,12 +165,15 @@ Signal gameOver(Rng&)
     // A video game's descending "wah-wah-wah" and a falling arpeggio.
     const double bpm = 140;
     Signal s = silence(0.05);
-    playNotes(s, [](double f, double d) { return chip(f, d, 0.25); },
-              {{0, 0.9, 67}, {1, 0.9, 66}, {2, 0.9, 65}, {3, 2.5, 64}}, bpm, 0.5, 0.05);
-    playNotes(s, [](double f, double d) { return chip(f, d, 0.5); },
-              {{5.5, 0.25, 64}, {5.75, 0.25, 60}, {6, 0.25, 55}, {6.25, 0.25, 52}, {6.5, 1.5, 48}}, bpm, 0.45, 0.05);
-    playNotes(s, [](double f, double d) { return chip(f, d, 0.5); }, {{0, 3, 43}, {3, 2.5, 40}, {5.5, 2.5, 36}},
-              bpm, 0.3, 0.05);
+    playNotes(
+        s, [](double f, double d) { return chip(f, d, 0.25); },
+        {{0, 0.9, 67}, {1, 0.9, 66}, {2, 0.9, 65}, {3, 2.5, 64}}, bpm, 0.5, 0.05);
+    playNotes(
+        s, [](double f, double d) { return chip(f, d, 0.5); },
+        {{5.5, 0.25, 64}, {5.75, 0.25, 60}, {6, 0.25, 55}, {6.25, 0.25, 52}, {6.5, 1.5, 48}}, bpm, 0.45, 0.05);
+    playNotes(
+        s, [](double f, double d) { return chip(f, d, 0.5); }, {{0, 3, 43}, {3, 2.5, 40}, {5.5, 2.5, 36}}, bpm, 0.3,
+        0.05);
     return reverb(s, {0.3, 0.5, 0.1, 0.4});
 }
 
@@ -165,9 +186,11 @@ Signal magicPocket(Rng&)
     const double bpm = 140;
     const std::vector<Note> tune{{0, 0.5, 79}, {0.5, 0.5, 76}, {1, 0.5, 79}, {1.5, 0.5, 84}, {2, 1, 81},
                                  {3, 0.5, 79}, {3.5, 0.5, 77}, {4, 0.5, 76}, {4.5, 0.5, 74}, {5, 1.5, 72}};
-    playNotes(s, [](double f, double d) { return bell(f, d + 0.6); }, tune, bpm, 0.6, 0.7);
-    playNotes(s, [](double f, double d) { return organ(f, d); },
-              {{0, 2, 60}, {0, 2, 64}, {2, 2, 65}, {2, 2, 69}, {4, 2.5, 67}, {4, 2.5, 64}}, bpm, 0.15, 0.7);
+    playNotes(
+        s, [](double f, double d) { return bell(f, d + 0.6); }, tune, bpm, 0.6, 0.7);
+    playNotes(
+        s, [](double f, double d) { return organ(f, d); },
+        {{0, 2, 60}, {0, 2, 64}, {2, 2, 65}, {2, 2, 69}, {4, 2.5, 67}, {4, 2.5, 64}}, bpm, 0.15, 0.7);
     return reverb(s, {0.6, 0.4, 0.2, 0.8});
 }
 

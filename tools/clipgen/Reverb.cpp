@@ -11,7 +11,8 @@ namespace {
 class Comb {
 public:
     Comb(std::size_t length, double feedback, double damping)
-        : buf_(length, 0.0f), feedback_(feedback), damping_(damping) {}
+        : buf_(length, 0.0f), feedback_(feedback), damping_(damping)
+    {}
 
     float process(float x)
     {

@@ -8,10 +8,10 @@
 namespace clipgen {
 
 struct RoomSpec {
-    double size = 0.7;      // 0..1, longer decay as it grows
-    double damping = 0.4;   // 0..1, darker tail as it grows
-    double wet = 0.25;      // level of the reverberant part
-    double tail = 0.8;      // seconds appended for the tail to ring out
+    double size = 0.7;    // 0..1, longer decay as it grows
+    double damping = 0.4; // 0..1, darker tail as it grows
+    double wet = 0.25;    // level of the reverberant part
+    double tail = 0.8;    // seconds appended for the tail to ring out
 };
 
 // The signal with the room's reverberation added, `tail` seconds longer.

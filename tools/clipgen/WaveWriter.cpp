@@ -21,10 +21,7 @@ void put32(std::vector<unsigned char>& out, std::uint32_t v)
         out.push_back(static_cast<unsigned char>((v >> shift) & 0xFF));
 }
 
-void putTag(std::vector<unsigned char>& out, const char (&tag)[5])
-{
-    out.insert(out.end(), tag, tag + 4);
-}
+void putTag(std::vector<unsigned char>& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
 
 } // namespace
 
@@ -38,12 +35,12 @@ std::vector<unsigned char> encodeWave(const Signal& s)
     putTag(out, "WAVE");
     putTag(out, "fmt ");
     put32(out, 16);
-    put16(out, 1);              // PCM
-    put16(out, 1);              // mono
+    put16(out, 1); // PCM
+    put16(out, 1); // mono
     put32(out, kRate);
-    put32(out, kRate * 2);      // bytes per second
-    put16(out, 2);              // block align
-    put16(out, 16);             // bits per sample
+    put32(out, kRate * 2); // bytes per second
+    put16(out, 2);         // block align
+    put16(out, 16);        // bits per sample
     putTag(out, "data");
     put32(out, dataBytes);
     for (float x : s) {

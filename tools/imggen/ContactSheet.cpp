@@ -94,8 +94,8 @@ void Dialog(QPainter& p, const std::vector<NamedImage>& images, QPoint at)
     NinePatch(p, Find(images, "image_bg_dlg_png"), QRect(5, 3, 330, 136), 0, 31, 0, 0);
     p.fillRect(QRect(5, 33, 330, 106), Qt::white);
     p.drawImage(5 + 330 - 38, 3, Cell(Find(images, "image_btn_close_png"), 3, 1));
-    NinePatch(p, Find(images, "image_edit_bk_png").convertToFormat(QImage::Format_ARGB32), QRect(21, 47, 296, 28),
-              2, 2, 2, 2);
+    NinePatch(p, Find(images, "image_edit_bk_png").convertToFormat(QImage::Format_ARGB32), QRect(21, 47, 296, 28), 2, 2,
+              2, 2);
     const QImage& b = Find(images, "image_btn_check_white_blue_png");
     p.drawImage(QRect(5 + 128, 33 + 52, 89, 41), Cell(b, 8, 0));
     p.drawImage(QRect(5 + 222, 33 + 52, 89, 41), Cell(b, 8, 1));

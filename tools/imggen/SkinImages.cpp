@@ -56,16 +56,18 @@ QImage BtnCommon()
         const QRectF r = body.boundingRect();
         switch (s % 4) {
         case 0:
-            FillAndStroke(p, body, VerticalGradient(r, checked ? kAccentDeep : kControlHover, checked ? kAccentDeep.darker(130) : kControl),
+            FillAndStroke(p, body,
+                          VerticalGradient(r, checked ? kAccentDeep : kControlHover,
+                                           checked ? kAccentDeep.darker(130) : kControl),
                           checked ? kAccent : kControlLine);
             break;
         case 1:
-            FillAndStroke(p, body, VerticalGradient(r, checked ? kAccent : kControlHover.lighter(115), checked ? kAccentDeep : kControlHover),
+            FillAndStroke(p, body,
+                          VerticalGradient(r, checked ? kAccent : kControlHover.lighter(115),
+                                           checked ? kAccentDeep : kControlHover),
                           WithAlpha(kAccent, 200));
             break;
-        case 2:
-            FillAndStroke(p, body, VerticalGradient(r, kAccentDeep.darker(115), kAccentDeep), kAccent);
-            break;
+        case 2: FillAndStroke(p, body, VerticalGradient(r, kAccentDeep.darker(115), kAccentDeep), kAccent); break;
         default:
             FillAndStroke(p, body, WithAlpha(checked ? kAccentDeep : kControl, 110), WithAlpha(kControlLine, 110));
             break;
@@ -570,12 +572,9 @@ QImage RenderSkinImage(const SkinImage& spec)
 {
     const QImage image = spec.make();
     switch (spec.kind) {
-    case PixelKind::Opaque:
-        return image.convertToFormat(QImage::Format_RGB32);
-    case PixelKind::Palette:
-        return image.convertToFormat(QImage::Format_Indexed8);
-    case PixelKind::Alpha:
-        break;
+    case PixelKind::Opaque: return image.convertToFormat(QImage::Format_RGB32);
+    case PixelKind::Palette: return image.convertToFormat(QImage::Format_Indexed8);
+    case PixelKind::Alpha: break;
     }
     return image.convertToFormat(QImage::Format_ARGB32);
 }

@@ -176,8 +176,7 @@ int SimDevice::Write(const uint8_t* report, int length)
             received_.emplace_back(report, report + length);
         const uint8_t* frame = report + 1;
         const bool isFrame = length >= 1 + kSimFrameLength;
-        if (isFrame && frame[0] == kDataCode && unplugAtBlock_ >= 0
-            && (frame[1] | (frame[2] << 8)) == unplugAtBlock_) {
+        if (isFrame && frame[0] == kDataCode && unplugAtBlock_ >= 0 && (frame[1] | (frame[2] << 8)) == unplugAtBlock_) {
             plugged_ = false;
             queueSize_ = 0;
             changed_.notify_all();

@@ -10,8 +10,8 @@
 //              with the device open and silent, then from a second after it
 //              was closed (when the server's notices of the closing are in).
 #include "platform/audio/SdlAudioPlayer.h"
-#include "tests/support/PrivateSink.h"
 #include "tests/platform/audio/WaveBytes.h"
+#include "tests/support/PrivateSink.h"
 #include "tests/support/SinkRecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -50,8 +50,8 @@ struct Rig {
     explicit Rig(const PlayerOptions& options = {})
         : player(SdlAudioPlayer::create(options)), bytes(jt6test::waveBytes(jt6test::sineTone(440, 1.0, 0.5)))
     {
-        ok = sink.loaded() && player &&
-             player->OpenMemoryClip(true, false, bytes.data(), bytes.size(), ClipFormat::Wave) != 0;
+        ok = sink.loaded() && player
+             && player->OpenMemoryClip(true, false, bytes.data(), bytes.size(), ClipFormat::Wave) != 0;
     }
 
     // Starts the clip; the time from the call to its first frame going out.

@@ -43,11 +43,11 @@ std::string BoardLayout()
         <window name="board" pos="6,[9,-6,-45">)";
     for (int i = 0; i < 60; ++i) {
         bool rowStart = i % 2 == 0;
-        xml += std::string(R"(<window pos=")") + (rowStart ? " 0,[0" : "[-15,{0") +
-               R"(" layout="vbox" gravity="center"><imgbtn id=")" + std::to_string(3600 + i) +
-               R"(" size="170,47" inset="10,5,10,5" skin="bench_btn">Sound )" + std::to_string(i) +
-               R"(</imgbtn><text extend_top="-6" align="center" size="-2,-1">Ctrl+F)" + std::to_string(i % 12 + 1) +
-               "</text></window>";
+        xml += std::string(R"(<window pos=")") + (rowStart ? " 0,[0" : "[-15,{0")
+               + R"(" layout="vbox" gravity="center"><imgbtn id=")" + std::to_string(3600 + i)
+               + R"(" size="170,47" inset="10,5,10,5" skin="bench_btn">Sound )" + std::to_string(i)
+               + R"(</imgbtn><text extend_top="-6" align="center" size="-2,-1">Ctrl+F)" + std::to_string(i % 12 + 1)
+               + "</text></window>";
     }
     xml += "</window></window></root></SOUI>";
     return xml;

@@ -270,8 +270,7 @@ void qt::AwaitFontWarmUp()
         app->GetImpl().AwaitFonts();
 }
 
-SApplication::SApplication(std::string_view hostClassName, int argc, char** argv)
-    : hostClassName_(hostClassName)
+SApplication::SApplication(std::string_view hostClassName, int argc, char** argv) : hostClassName_(hostClassName)
 {
     impl_ = std::make_unique<Impl>(*this, argc, argv);
     factories_.RegisterStockClasses();

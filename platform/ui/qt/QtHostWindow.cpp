@@ -226,9 +226,11 @@ public:
             widget_->show();
     }
 
-    bool IsTopmost() const override { return widget_->windowFlags().testFlag(Qt::WindowStaysOnTopHint) ||
-                                              (widget_->windowHandle() &&
-                                               widget_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint)); }
+    bool IsTopmost() const override
+    {
+        return widget_->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+               || (widget_->windowHandle() && widget_->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    }
 
     bool IsActive() const override { return widget_->isActiveWindow(); }
 

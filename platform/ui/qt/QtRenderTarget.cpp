@@ -117,7 +117,7 @@ void QtRenderTarget::PopClip()
     painter_.restore();
 }
 
-} // namespace SOUI
+} // namespace SOUI::qt
 
 namespace SOUI {
 

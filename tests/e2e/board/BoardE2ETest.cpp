@@ -59,7 +59,8 @@ std::vector<int16_t> Clip(const char* name)
 std::vector<std::uint32_t> VisibleWindowsOf(int pid)
 {
     std::vector<std::uint32_t> ids;
-    std::istringstream out(runCommand({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", ""}));
+    std::istringstream out(
+        runCommand({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", ""}));
     for (std::uint32_t id; out >> id;)
         ids.push_back(id);
     return ids;
@@ -76,8 +77,8 @@ protected:
         window_ = jt6test::WaitForShownWindow(program_.pid());
         ASSERT_NE(window_, 0u);
         // The first start writes the first-start settings; the board is built by then.
-        ASSERT_TRUE(WaitForSettings(settingsPath(), [](const SettingsFile& f) { return f.number("Config", "Volume").has_value(); },
-                                    10s));
+        ASSERT_TRUE(WaitForSettings(
+            settingsPath(), [](const SettingsFile& f) { return f.number("Config", "Volume").has_value(); }, 10s));
         ASSERT_TRUE(recorder_.start());
     }
     void TearDown() override
@@ -287,8 +288,8 @@ TEST_F(BoardE2ETest, KeypadThreePlaysEmbarrass2FromAnotherProgramUnlessTheSwitch
     Click(kStop);
 
     Click(kHotkeySwitch);
-    ASSERT_TRUE(WaitForSettings(settingsPath(), [](const SettingsFile& f) { return f.number("Config", "EnableHotKey") == 0; },
-                                10s));
+    ASSERT_TRUE(WaitForSettings(
+        settingsPath(), [](const SettingsFile& f) { return f.number("Config", "EnableHotKey") == 0; }, 10s));
     FocusAnotherProgram();
     NumLockOn();
     from = Recorded();
@@ -304,8 +305,8 @@ TEST_F(BoardE2ETest, HotkeyMenusSetRefuseAndDeleteHotkeys)
     const std::vector<std::uint32_t> emptyLabel = LabelPixels(8);
     const XProbe::Rect plain = OpenMenu(8);
     EnterHotkey(plain, 1, "ctrl+shift+F5");
-    ASSERT_TRUE(WaitForSettings(settingsPath(), [](const SettingsFile& f) { return f.hotkeys()[3608] == kCtrlShiftF5; },
-                                10s));
+    ASSERT_TRUE(WaitForSettings(
+        settingsPath(), [](const SettingsFile& f) { return f.hotkeys()[3608] == kCtrlShiftF5; }, 10s));
     const std::map<int32_t, uint32_t> stored = settings().hotkeys();
     EXPECT_EQ(stored.at(3607), kNum8);
 
@@ -338,7 +339,8 @@ TEST_F(BoardE2ETest, HotkeyMenusSetRefuseAndDeleteHotkeys)
     const std::vector<std::uint32_t> numThree = LabelPixels(2);
     const XProbe::Rect menu = OpenMenu(2);
     ClickOnScreen(MenuItem(menu, 2));
-    ASSERT_TRUE(WaitForSettings(settingsPath(), [](const SettingsFile& f) { return !f.hotkeys().contains(3602); }, 10s));
+    ASSERT_TRUE(WaitForSettings(
+        settingsPath(), [](const SettingsFile& f) { return !f.hotkeys().contains(3602); }, 10s));
     // Its menu is the plain one again; by the time it shows, the label is repainted.
     EXPECT_EQ(OpenMenu(2).height, plain.height);
     EXPECT_NE(LabelPixels(2), numThree) << "the label did not go";

@@ -49,8 +49,8 @@ std::optional<std::pair<int32_t, uint32_t>> DecodeRecord(const std::string& text
     if ((sum & 0xFF) != bytes[8])
         return std::nullopt;
     const auto word = [&](int at) {
-        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-               uint32_t(bytes[at + 3]) << 24;
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16
+               | uint32_t(bytes[at + 3]) << 24;
     };
     return std::pair{int32_t(word(0)), word(4)};
 }
@@ -140,13 +140,13 @@ bool WaitForSettings(const std::filesystem::path& path, const std::function<bool
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     bool held = holds();
     while (!held) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd pfd{fd, POLLIN, 0};
         if (left.count() <= 0 || poll(&pfd, 1, int(left.count())) <= 0)
             break;
         char events[4096];
-        while (read(fd, events, sizeof events) > 0) {
-        }
+        while (read(fd, events, sizeof events) > 0) {}
         held = holds();
     }
     close(fd);

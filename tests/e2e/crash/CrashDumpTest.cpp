@@ -62,8 +62,8 @@ Outcome RunProbe(const fs::path& probe, const std::string& folder, const char* m
 
 std::string Backtrace(const fs::path& executable, const fs::path& dump)
 {
-    const std::string command = "gdb -batch -nx -iex 'set debuginfod enabled off' -ex 'bt 8' '" +
-                                executable.string() + "' '" + dump.string() + "' 2>&1";
+    const std::string command = "gdb -batch -nx -iex 'set debuginfod enabled off' -ex 'bt 8' '" + executable.string()
+                                + "' '" + dump.string() + "' 2>&1";
     std::string output;
     FILE* gdb = popen(command.c_str(), "r");
     if (!gdb)
@@ -169,7 +169,9 @@ TEST(CrashDumpFallback, WritesIntoTheProgramFolderAndReplacesAFileOfTheSameSecon
         std::ifstream in(dump, std::ios::binary);
         char magic[4] = {};
         in.read(magic, 4);
-        if (std::string(magic, 4) != "\x7f" "ELF")
+        if (std::string(magic, 4)
+            != "\x7f"
+               "ELF")
             continue;
         ++replaced;
         struct stat st {};

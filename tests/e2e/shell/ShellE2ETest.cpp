@@ -149,9 +149,9 @@ TEST_F(ShellE2ETest, TwentyStartsAtOnceLeaveOneInstance)
 
     // The one that runs shows its window; every other one exits with 0.
     int code = 0;
-    const std::string out = runCommand({"timeout", "20", "xdotool", "search", "--sync", "--onlyvisible", "--name",
-                                        "^VELKOR JT6$", "getwindowpid"},
-                                       &code);
+    const std::string out = runCommand(
+        {"timeout", "20", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^VELKOR JT6$", "getwindowpid"},
+        &code);
     ASSERT_EQ(code, 0);
     const int owner = std::stoi(out);
     int running = 0;

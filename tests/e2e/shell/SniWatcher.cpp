@@ -52,12 +52,14 @@ public:
         const QString member = message.member();
         if (message.interface() == QLatin1String("org.freedesktop.DBus.Properties")) {
             if (member == QLatin1String("Get") && message.arguments().size() == 2) {
-                connection.send(message.createReply(QVariant::fromValue(QDBusVariant(property(message.arguments()[1].toString())))));
+                connection.send(message.createReply(
+                    QVariant::fromValue(QDBusVariant(property(message.arguments()[1].toString())))));
                 return true;
             }
             if (member == QLatin1String("GetAll")) {
                 QVariantMap all;
-                for (const char* name : {"RegisteredStatusNotifierItems", "IsStatusNotifierHostRegistered", "ProtocolVersion"})
+                for (const char* name :
+                     {"RegisteredStatusNotifierItems", "IsStatusNotifierHostRegistered", "ProtocolVersion"})
                     all.insert(QLatin1String(name), property(QLatin1String(name)));
                 connection.send(message.createReply(all));
                 return true;
@@ -102,16 +104,20 @@ private:
     void watchForExit(const QString& service)
     {
         // Created on the watcher's thread, where its signal is delivered.
-        QMetaObject::invokeMethod(this, [this, service] {
-            auto* exitWatch = new QDBusServiceWatcher(service, connection_, QDBusServiceWatcher::WatchForUnregistration, this);
-            QObject::connect(exitWatch, &QDBusServiceWatcher::serviceUnregistered, [this](const QString& name) {
-                {
-                    std::lock_guard lock(log_.mutex);
-                    log_.gone.insert(name.toStdString());
-                }
-                log_.changed.notify_all();
-            });
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, service] {
+                auto* exitWatch =
+                    new QDBusServiceWatcher(service, connection_, QDBusServiceWatcher::WatchForUnregistration, this);
+                QObject::connect(exitWatch, &QDBusServiceWatcher::serviceUnregistered, [this](const QString& name) {
+                    {
+                        std::lock_guard lock(log_.mutex);
+                        log_.gone.insert(name.toStdString());
+                    }
+                    log_.changed.notify_all();
+                });
+            },
+            Qt::QueuedConnection);
     }
 
     WatcherLog& log_;
@@ -127,14 +133,15 @@ public:
         thread.start();
         object = new WatcherObject(log, connection);
         object->moveToThread(&thread);
-        registered = connection.registerVirtualObject(QLatin1String(kPath), object) &&
-                     connection.registerService(QLatin1String(kService));
+        registered = connection.registerVirtualObject(QLatin1String(kPath), object)
+                     && connection.registerService(QLatin1String(kService));
     }
     ~Impl()
     {
         connection.unregisterService(QLatin1String(kService));
         connection.unregisterObject(QLatin1String(kPath));
-        QMetaObject::invokeMethod(object, [this] { delete object; }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            object, [this] { delete object; }, Qt::BlockingQueuedConnection);
         thread.quit();
         thread.wait();
         QDBusConnection::disconnectFromBus(QStringLiteral("jt6-sni-watcher"));
@@ -169,9 +176,9 @@ bool SniWatcher::waitForItemGone(const std::string& service, std::chrono::millis
 
 bool SniWatcher::callItem(const std::string& service, const char* method, int x, int y)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(QString::fromStdString(service), QLatin1String(kItemPath),
-                                                       QStringLiteral("org.kde.StatusNotifierItem"),
-                                                       QLatin1String(method));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QString::fromStdString(service), QLatin1String(kItemPath),
+                                       QStringLiteral("org.kde.StatusNotifierItem"), QLatin1String(method));
     call << x << y;
     return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
 }

@@ -86,7 +86,8 @@ bool XProbe::nextEvent(std::chrono::steady_clock::time_point deadline)
             std::free(event);
             return true;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
         pollfd pfd{xcb_get_file_descriptor(conn_), POLLIN, 0};

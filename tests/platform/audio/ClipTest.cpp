@@ -24,7 +24,10 @@ protected:
         player_ = libQVAudio::SdlAudioPlayer::create();
         ASSERT_TRUE(player_);
     }
-    int open(const Bytes& bytes) { return player_->OpenMemoryClip(true, false, bytes.data(), bytes.size(), ClipFormat::Wave); }
+    int open(const Bytes& bytes)
+    {
+        return player_->OpenMemoryClip(true, false, bytes.data(), bytes.size(), ClipFormat::Wave);
+    }
 
     jt6test::LogCapture log_;
     std::unique_ptr<libQVAudio::SdlAudioPlayer> player_;
@@ -92,18 +95,70 @@ TEST_F(Clip, AnythingButACompleteWaveFileIsRefusedWithALoggedReason)
     };
     const Case cases[] = {
         {"empty", [] { return Bytes{}; }},
-        {"shorter than the RIFF header", [] { Bytes b = valid(); b.resize(10); return b; }},
-        {"not RIFF", [] { Bytes b = valid(); std::memcpy(b.data(), "RIFX", 4); return b; }},
-        {"RIFF but not WAVE", [] { Bytes b = valid(); std::memcpy(b.data() + 8, "AVI ", 4); return b; }},
-        {"truncated data", [] { Bytes b = valid(); b.resize(b.size() - 100); return b; }},
-        {"data chunk longer than the RIFF", [] { Bytes b = valid(); put32(b, 40, 1 << 20); return b; }},
-        {"cut inside a chunk header", [] { Bytes b = withChunk("LIST", {}); b.resize(b.size() - 4);
-                                           put32(b, 4, static_cast<uint32_t>(b.size() - 8)); return b; }},
-        {"no fmt chunk", [] { Bytes b = valid(); std::memcpy(b.data() + 12, "junk", 4); return b; }},
-        {"no data chunk", [] { Bytes b = valid(); b.resize(44 - 8); put32(b, 4, 28); return b; }},
+        {"shorter than the RIFF header",
+         [] {
+             Bytes b = valid();
+             b.resize(10);
+             return b;
+         }},
+        {"not RIFF",
+         [] {
+             Bytes b = valid();
+             std::memcpy(b.data(), "RIFX", 4);
+             return b;
+         }},
+        {"RIFF but not WAVE",
+         [] {
+             Bytes b = valid();
+             std::memcpy(b.data() + 8, "AVI ", 4);
+             return b;
+         }},
+        {"truncated data",
+         [] {
+             Bytes b = valid();
+             b.resize(b.size() - 100);
+             return b;
+         }},
+        {"data chunk longer than the RIFF",
+         [] {
+             Bytes b = valid();
+             put32(b, 40, 1 << 20);
+             return b;
+         }},
+        {"cut inside a chunk header",
+         [] {
+             Bytes b = withChunk("LIST", {});
+             b.resize(b.size() - 4);
+             put32(b, 4, static_cast<uint32_t>(b.size() - 8));
+             return b;
+         }},
+        {"no fmt chunk",
+         [] {
+             Bytes b = valid();
+             std::memcpy(b.data() + 12, "junk", 4);
+             return b;
+         }},
+        {"no data chunk",
+         [] {
+             Bytes b = valid();
+             b.resize(44 - 8);
+             put32(b, 4, 28);
+             return b;
+         }},
         {"no samples", [] { return jt6test::waveBytes({}); }},
-        {"unknown sample encoding", [] { Bytes b = valid(); b[20] = 0x34; b[21] = 0x12; return b; }},
-        {"zero channels", [] { Bytes b = valid(); b[22] = 0; return b; }},
+        {"unknown sample encoding",
+         [] {
+             Bytes b = valid();
+             b[20] = 0x34;
+             b[21] = 0x12;
+             return b;
+         }},
+        {"zero channels",
+         [] {
+             Bytes b = valid();
+             b[22] = 0;
+             return b;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,9 +3,9 @@
 // that is missing at first.
 #include "platform/audio/SdlAudioPlayer.h"
 #include "tests/platform/audio/LogCapture.h"
-#include "tests/support/PrivateSink.h"
 #include "tests/platform/audio/Recording.h"
 #include "tests/platform/audio/WaveBytes.h"
+#include "tests/support/PrivateSink.h"
 #include "tests/support/SinkRecorder.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,12 @@ protected:
     std::size_t recorded()
     {
         std::size_t n = 0;
-        recorder_.waitUntil([&](const std::vector<int16_t>& s) { n = s.size(); return true; }, 0ms);
+        recorder_.waitUntil(
+            [&](const std::vector<int16_t>& s) {
+                n = s.size();
+                return true;
+            },
+            0ms);
         return n;
     }
 
@@ -62,7 +67,8 @@ protected:
     {
         ASSERT_TRUE(recorder_.waitUntil(
             [&](const std::vector<int16_t>& s) {
-                const std::vector<int16_t> tail(s.begin() + static_cast<std::ptrdiff_t>(std::min(from, s.size())), s.end());
+                const std::vector<int16_t> tail(s.begin() + static_cast<std::ptrdiff_t>(std::min(from, s.size())),
+                                                s.end());
                 return jt6test::firstAbove(tail, 0.05) + ms * kPerMs <= tail.size();
             },
             kPatience));

@@ -20,8 +20,8 @@ std::vector<Burst> bursts(const std::vector<int16_t>& samples, double threshold,
     return out;
 }
 
-double bestCorrelation(const std::vector<int16_t>& recording, const std::vector<int16_t>& clip,
-                       std::size_t fromLag, std::size_t toLag, std::size_t& bestLag)
+double bestCorrelation(const std::vector<int16_t>& recording, const std::vector<int16_t>& clip, std::size_t fromLag,
+                       std::size_t toLag, std::size_t& bestLag)
 {
     double clipEnergy = 0.0;
     for (int16_t s : clip)

@@ -18,8 +18,8 @@ std::vector<Burst> bursts(const std::vector<int16_t>& samples, double threshold,
 
 // The normalised correlation of `clip` with `recording` at the best lag within
 // [fromLag, toLag]; `bestLag` receives that lag.
-double bestCorrelation(const std::vector<int16_t>& recording, const std::vector<int16_t>& clip,
-                       std::size_t fromLag, std::size_t toLag, std::size_t& bestLag);
+double bestCorrelation(const std::vector<int16_t>& recording, const std::vector<int16_t>& clip, std::size_t fromLag,
+                       std::size_t toLag, std::size_t& bestLag);
 
 // Frequency of a steady tone from its zero crossings, in Hz at 48 kHz.
 double toneFrequency(const std::vector<int16_t>& samples, std::size_t from, std::size_t count);

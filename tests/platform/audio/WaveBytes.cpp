@@ -53,8 +53,8 @@ std::vector<int16_t> sineTone(double hz, double seconds, double amplitude)
 {
     std::vector<int16_t> out(static_cast<std::size_t>(48000 * seconds));
     for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<int16_t>(std::lround(amplitude * 32767.0 *
-                                                  std::sin(2 * std::numbers::pi * hz * double(i) / 48000.0)));
+        out[i] = static_cast<int16_t>(
+            std::lround(amplitude * 32767.0 * std::sin(2 * std::numbers::pi * hz * double(i) / 48000.0)));
     return out;
 }
 

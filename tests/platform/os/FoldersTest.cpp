@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 
 using jt6os::DataFolderFor;
 using jt6test::TempFolder;

@@ -1,9 +1,9 @@
 // The hotkey service and the keyboard lookups where Qt has no X server
 // (the offscreen platform, as under Wayland).
+#include "platform/core/Log.h"
 #include "platform/os/GlobalHotkeys.h"
 #include "platform/os/KeyboardLayout.h"
 #include "platform/os/VirtualKeys.h"
-#include "platform/core/Log.h"
 
 #include "GlobalHotkeysTestSupport.h"
 
@@ -73,10 +73,27 @@ TEST_F(OffscreenTest, WithoutALogManagerTheLineGoesToStandardError)
 TEST_F(OffscreenTest, KeyboardCharactersComeFromTheUsLayout)
 {
     const std::pair<uint32_t, const char*> cases[] = {
-        {0xBA, ";"}, {0xBB, "="}, {0xBC, ","}, {0xBD, "-"}, {0xBE, "."}, {0xBF, "/"}, {0xC0, "`"},
-        {0xDB, "["}, {0xDC, "\\"}, {0xDD, "]"}, {0xDE, "'"}, {0x6D, "-"}, {0x6F, "/"},
+        {0xBA, ";"},
+        {0xBB, "="},
+        {0xBC, ","},
+        {0xBD, "-"},
+        {0xBE, "."},
+        {0xBF, "/"},
+        {0xC0, "`"},
+        {0xDB, "["},
+        {0xDC, "\\"},
+        {0xDD, "]"},
+        {0xDE, "'"},
+        {0x6D, "-"},
+        {0x6F, "/"},
         // Keys that are not punctuation have no character here.
-        {0x41, ""}, {0x31, ""}, {0x70, ""}, {0x6A, ""}, {0x20, ""}, {0xE2, ""}, {0, ""},
+        {0x41, ""},
+        {0x31, ""},
+        {0x70, ""},
+        {0x6A, ""},
+        {0x20, ""},
+        {0xE2, ""},
+        {0, ""},
     };
     for (const auto& [vk, expected] : cases)
         EXPECT_EQ(jt6os::KeyboardCharacterForVirtualKey(vk), expected) << "virtual key 0x" << std::hex << vk;
@@ -103,7 +120,7 @@ TEST(VirtualKeysTest, EveryMappedKeyComesBackFromItsKeysym)
     int mapped = 0;
     for (uint32_t vk = 1; vk <= 0xFE; ++vk) {
         const uint32_t keysym = jt6os::KeysymForVirtualKey(vk);
-        if (keysym == 0 || vk == 0x2C)  // Snapshot shares Print's keysym
+        if (keysym == 0 || vk == 0x2C) // Snapshot shares Print's keysym
             continue;
         ++mapped;
         EXPECT_EQ(jt6os::VirtualKeyForKeysym(keysym), vk) << "virtual key 0x" << std::hex << vk;

@@ -73,7 +73,9 @@ TEST_F(GlobalHotkeysTest, FiresWhileAnotherClientHasTheFocusWithAnyLockState)
         bool numLock;
         bool capsLock;
     };
-    const Locks cases[] = {{"no lock", false, false}, {"NumLock", true, false}, {"CapsLock", false, true},
+    const Locks cases[] = {{"no lock", false, false},
+                           {"NumLock", true, false},
+                           {"CapsLock", false, true},
                            {"NumLock and CapsLock", true, true}};
     for (const Locks& locks : cases) {
         SCOPED_TRACE(locks.name);
@@ -188,8 +190,8 @@ TEST_F(GlobalHotkeysTest, EveryNamedKeyHasAPlaceOnTheDefaultKeyboard)
             keys.push_back(vk);
     for (uint32_t vk = 0x70; vk <= 0x7B; ++vk)
         keys.push_back(vk);
-    for (uint32_t vk : {0x0D, 0x1B, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x2A, 0x2D, 0x2E,
-                        0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC0, 0xDB, 0xDC, 0xDD, 0xDE})
+    for (uint32_t vk : {0x0D, 0x1B, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x2A, 0x2D,
+                        0x2E, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, 0xC0, 0xDB, 0xDC, 0xDD, 0xDE})
         keys.push_back(vk);
 
     // The default keyboard stops at F12: F13..F24 go on spare keycodes.

@@ -18,8 +18,7 @@ std::unique_ptr<QGuiApplication> StartGuiApplication(const char* platform)
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-X11TestDisplay::X11TestDisplay()
-    : m_connection(xcb_connect(nullptr, nullptr))
+X11TestDisplay::X11TestDisplay() : m_connection(xcb_connect(nullptr, nullptr))
 {
     if (Connected())
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
@@ -33,10 +32,7 @@ X11TestDisplay::~X11TestDisplay()
     xcb_disconnect(m_connection);
 }
 
-bool X11TestDisplay::Connected() const
-{
-    return xcb_connection_has_error(m_connection) == 0;
-}
+bool X11TestDisplay::Connected() const { return xcb_connection_has_error(m_connection) == 0; }
 
 xcb_keycode_t X11TestDisplay::Keycode(xcb_keysym_t keysym)
 {
@@ -82,7 +78,8 @@ xcb_keycode_t X11TestDisplay::UnusedKeycode()
 
 uint16_t X11TestDisplay::ModifierState()
 {
-    xcb_query_pointer_reply_t* reply = xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
+    xcb_query_pointer_reply_t* reply =
+        xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
     const uint16_t state = reply ? reply->mask & 0xff : 0;
     free(reply);
     return state;
@@ -95,7 +92,8 @@ bool X11TestDisplay::SetKeysyms(xcb_keycode_t keycode, const std::vector<xcb_key
     if (mapping.perKeycode == 0 || keysyms.size() > size_t(mapping.perKeycode))
         return false;
     const size_t first = size_t(keycode - setup->min_keycode) * mapping.perKeycode;
-    m_changed.try_emplace(keycode, mapping.keysyms.begin() + first, mapping.keysyms.begin() + first + mapping.perKeycode);
+    m_changed.try_emplace(keycode, mapping.keysyms.begin() + first,
+                          mapping.keysyms.begin() + first + mapping.perKeycode);
     std::vector<xcb_keysym_t> row(mapping.perKeycode, 0);
     std::copy(keysyms.begin(), keysyms.end(), row.begin());
     xcb_generic_error_t* error = xcb_request_check(

@@ -26,8 +26,8 @@ constexpr xcb_keysym_t KP3 = 0xffb3;
 constexpr xcb_keysym_t Semicolon = 0x3b, Comma = 0x2c, Odiaeresis = 0xf6, OdiaeresisUpper = 0xd6;
 } // namespace keysym
 
-constexpr uint16_t kShiftMask = XCB_MOD_MASK_SHIFT, kLockMask = XCB_MOD_MASK_LOCK,
-                   kControlMask = XCB_MOD_MASK_CONTROL, kNumLockMask = XCB_MOD_MASK_2;
+constexpr uint16_t kShiftMask = XCB_MOD_MASK_SHIFT, kLockMask = XCB_MOD_MASK_LOCK, kControlMask = XCB_MOD_MASK_CONTROL,
+                   kNumLockMask = XCB_MOD_MASK_2;
 
 // A QGuiApplication on the given Qt platform ("xcb", "offscreen").
 std::unique_ptr<QGuiApplication> StartGuiApplication(const char* platform);
@@ -58,13 +58,13 @@ public:
 private:
     struct Mapping {
         int perKeycode = 0;
-        std::vector<xcb_keysym_t> keysyms;  // perKeycode for each keycode from minKeycode
+        std::vector<xcb_keysym_t> keysyms; // perKeycode for each keycode from minKeycode
     };
     Mapping ReadMapping();
 
     xcb_connection_t* m_connection = nullptr;
     xcb_window_t m_root = 0;
-    std::map<xcb_keycode_t, std::vector<xcb_keysym_t>> m_changed;  // original keysyms
+    std::map<xcb_keycode_t, std::vector<xcb_keysym_t>> m_changed; // original keysyms
 };
 
 // Presses keys as xdotool names them ("ctrl+shift+F5", a keycode as "89")

@@ -60,11 +60,11 @@ TEST(HidReportDescriptor, RefusesMalformedDescriptors)
 {
     auto bytes = ReadHexFixture("jt6-vendor-40.hex");
     const std::vector<std::vector<uint8_t>> malformed = {
-        {bytes.begin(), bytes.end() - 2},          // Output item cut after its prefix
-        {0x06, 0x00},                              // Usage Page missing a data byte
-        {0xB4},                                    // Pop without Push
-        {0x85, 0x00},                              // report ID 0
-        {0xFE, 0x05, 0x10, 0x01},                  // long item running past the end
+        {bytes.begin(), bytes.end() - 2}, // Output item cut after its prefix
+        {0x06, 0x00},                     // Usage Page missing a data byte
+        {0xB4},                           // Pop without Push
+        {0x85, 0x00},                     // report ID 0
+        {0xFE, 0x05, 0x10, 0x01},         // long item running past the end
     };
     for (size_t i = 0; i < malformed.size(); ++i) {
         SCOPED_TRACE(i);

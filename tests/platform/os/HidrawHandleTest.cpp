@@ -35,7 +35,10 @@ struct Node {
         if (device >= 0)
             close(device);
     }
-    void DeviceSends(std::vector<uint8_t> report) { ASSERT_EQ(write(device, report.data(), report.size()), ssize_t(report.size())); }
+    void DeviceSends(std::vector<uint8_t> report)
+    {
+        ASSERT_EQ(write(device, report.data(), report.size()), ssize_t(report.size()));
+    }
     std::vector<uint8_t> DeviceReceives()
     {
         std::vector<uint8_t> report(256);

@@ -71,8 +71,8 @@ struct Peer {
                      uint16_t(mask | kNumLock | XCB_MOD_MASK_LOCK)};
         std::vector<xcb_void_cookie_t> cookies;
         for (uint16_t m : masks)
-            cookies.push_back(xcb_grab_key_checked(connection, 0, root, m, keycode, XCB_GRAB_MODE_ASYNC,
-                                                   XCB_GRAB_MODE_ASYNC));
+            cookies.push_back(
+                xcb_grab_key_checked(connection, 0, root, m, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         bool all = true;
         for (xcb_void_cookie_t cookie : cookies) {
             if (xcb_generic_error_t* error = xcb_request_check(connection, cookie)) {

@@ -31,7 +31,7 @@ TEST_F(KeyboardLayoutTest, DefaultLayoutGivesTheUsCharacters)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     const std::pair<uint32_t, const char*> cases[] = {
-        {0xBA, ";"}, {0xBB, "="}, {0xBC, ","}, {0xBD, "-"}, {0xBE, "."}, {0xBF, "/"}, {0xC0, "`"},
+        {0xBA, ";"}, {0xBB, "="},  {0xBC, ","}, {0xBD, "-"}, {0xBE, "."}, {0xBF, "/"}, {0xC0, "`"},
         {0xDB, "["}, {0xDC, "\\"}, {0xDD, "]"}, {0xDE, "'"}, {0x6D, "-"}, {0x6F, "/"}, {0x41, ""},
     };
     for (const auto& [vk, expected] : cases)

@@ -41,8 +41,8 @@ TEST_F(ProfileFileTest, IntegersAreReadAsTheWindowsProfileFunctionReadsThem)
         const char* key;
         int expected;
     } cases[] = {
-        {"plain", 42}, {"PLAIN", 42}, {"negative", -7}, {"plus", 5}, {"blanks", 19}, {"hex", 0},
-        {"word", 0},   {"tail", 12},  {"empty", 55},    {"quoted", 9}, {"wraps", 1}, {"absent", 55},
+        {"plain", 42}, {"PLAIN", 42}, {"negative", -7}, {"plus", 5},   {"blanks", 19}, {"hex", 0},
+        {"word", 0},   {"tail", 12},  {"empty", 55},    {"quoted", 9}, {"wraps", 1},   {"absent", 55},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GetPrivateProfileInt("config", c.key, 55, ini), c.expected) << c.key;
@@ -104,7 +104,7 @@ TEST_F(ProfileFileTest, ANewFileIsUtf16WithItsMarkAndPrivateToTheUser)
 {
     ASSERT_TRUE(WritePrivateProfileString("Config", "Volume", "76", ini));
     EXPECT_EQ(readBytes(ini), utf16File("[Config]\r\nVolume=76\r\n"));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(ini.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
@@ -113,11 +113,11 @@ TEST_F(ProfileFileTest, AWriteReplacesTheFileAtomicallyAndKeepsItsMode)
 {
     writeBytes(ini, utf16File("[Config]\r\nVolume=1\r\n"));
     ASSERT_EQ(::chmod(ini.c_str(), 0640), 0);
-    struct stat before{};
+    struct stat before {};
     ASSERT_EQ(::stat(ini.c_str(), &before), 0);
 
     ASSERT_TRUE(WritePrivateProfileString("Config", "Volume", "2", ini));
-    struct stat after{};
+    struct stat after {};
     ASSERT_EQ(::stat(ini.c_str(), &after), 0);
     EXPECT_NE(after.st_ino, before.st_ino) << "the file was rewritten in place";
     EXPECT_EQ(after.st_mode & 07777, 0640u);
@@ -157,9 +157,9 @@ TEST_F(ProfileFileTest, PlainTextFilesWrittenByHandReadAndKeepTheirEncoding)
 TEST_F(ProfileFileTest, Utf16TextSurvivesARewriteUnchanged)
 {
     // "[名]\r\n键=𝄞\r\n" with a lone high surrogate at the end of the value.
-    const std::vector<unsigned char> original{0xFF, 0xFE, '[',  0,    0x0D, 0x54, ']',  0,    '\r', 0,    '\n', 0,
-                                              0x2E, 0x95, '=',  0,    0x34, 0xD8, 0x1E, 0xDD, 0x00, 0xD8, '\r', 0,
-                                              '\n', 0};
+    const std::vector<unsigned char> original{0xFF, 0xFE, '[',  0,    0x0D, 0x54, ']',  0,    '\r',
+                                              0,    '\n', 0,    0x2E, 0x95, '=',  0,    0x34, 0xD8,
+                                              0x1E, 0xDD, 0x00, 0xD8, '\r', 0,    '\n', 0};
     writeBytes(ini, original);
     EXPECT_EQ(GetPrivateProfileString("名", "键", "", ini), "\U0001D11E\xED\xA0\x80");
 

@@ -44,7 +44,12 @@ TEST(RuntimeFolder, RefusesFoldersOthersCouldReach)
     };
     const Case cases[] = {
         {"open to others", [](const std::string& f, const std::string&) { mkdir(f.c_str(), 0755); }, false},
-        {"open to the group", [](const std::string& f, const std::string&) { mkdir(f.c_str(), 0770); chmod(f.c_str(), 0770); }, false},
+        {"open to the group",
+         [](const std::string& f, const std::string&) {
+             mkdir(f.c_str(), 0770);
+             chmod(f.c_str(), 0770);
+         },
+         false},
         {"a symbolic link to a private folder",
          [](const std::string& f, const std::string& t) {
              mkdir((t + "/target").c_str(), 0700);

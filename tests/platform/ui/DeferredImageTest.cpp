@@ -98,7 +98,8 @@ TEST(DeferredImage, BytesWithoutAValidPngHeaderAreDecodedAtOnce)
         const char* what;
         Bytes bytes;
     };
-    std::vector<Case> cases{{"empty", {}}, {"cut inside the header", PngWithCorruptBody(4, 3)},
+    std::vector<Case> cases{{"empty", {}},
+                            {"cut inside the header", PngWithCorruptBody(4, 3)},
                             {"IHDR of the wrong length", PngWithCorruptBody(4, 3)},
                             {"first chunk not IHDR", PngWithCorruptBody(4, 3)},
                             {"zero width", PngWithCorruptBody(0, 3)},

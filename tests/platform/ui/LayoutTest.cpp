@@ -9,7 +9,10 @@
 using namespace SOUI;
 
 namespace SOUI {
-void PrintTo(const CRect& r, std::ostream* os) { *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")"; }
+void PrintTo(const CRect& r, std::ostream* os)
+{
+    *os << "(" << r.left << "," << r.top << "," << r.right << "," << r.bottom << ")";
+}
 } // namespace SOUI
 
 namespace {

@@ -221,10 +221,14 @@ TEST_F(Markup, ValueNotations)
         bool ok;
         SColor color;
     } colors[] = {
-        {"#385e8b", true, RGBA(0x38, 0x5e, 0x8b)},     {"#c0c0c0ff", true, RGBA(0xc0, 0xc0, 0xc0, 0xff)},
-        {"#fff", true, RGBA(255, 255, 255)},           {"rgb(255,0,0)", true, RGBA(255, 0, 0)},
-        {"RGBA(1, 2, 3, 4)", true, RGBA(1, 2, 3, 4)}, {"#12345", false, {}},
-        {"rgb(256,0,0)", false, {}},                   {"blue", false, {}},
+        {"#385e8b", true, RGBA(0x38, 0x5e, 0x8b)},
+        {"#c0c0c0ff", true, RGBA(0xc0, 0xc0, 0xc0, 0xff)},
+        {"#fff", true, RGBA(255, 255, 255)},
+        {"rgb(255,0,0)", true, RGBA(255, 0, 0)},
+        {"RGBA(1, 2, 3, 4)", true, RGBA(1, 2, 3, 4)},
+        {"#12345", false, {}},
+        {"rgb(256,0,0)", false, {}},
+        {"blue", false, {}},
     };
     for (const ColorCase& c : colors) {
         SColor out;

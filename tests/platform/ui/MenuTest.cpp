@@ -130,14 +130,15 @@ TEST_F(Menu, RightOpensTheSubMenuLeftClosesItAndEnterChooses)
 TEST_F(Menu, StaysInsideTheWorkArea)
 {
     const CRect work = owner->GetWorkArea();
-    Track([&] {
-        const CRect rc = Level(0)->GetWindowRect();
-        EXPECT_LE(rc.right, work.right);
-        EXPECT_LE(rc.bottom, work.bottom);
-        EXPECT_GE(rc.left, work.left);
-        Level(0)->InjectKeyDown(VK_ESCAPE);
-    },
-          CPoint(work.right - 5, work.bottom - 5));
+    Track(
+        [&] {
+            const CRect rc = Level(0)->GetWindowRect();
+            EXPECT_LE(rc.right, work.right);
+            EXPECT_LE(rc.bottom, work.bottom);
+            EXPECT_GE(rc.left, work.left);
+            Level(0)->InjectKeyDown(VK_ESCAPE);
+        },
+        CPoint(work.right - 5, work.bottom - 5));
 }
 
 TEST(MenuErrors, MissingOrWrongRootFailsToLoad)

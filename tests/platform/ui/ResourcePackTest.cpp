@@ -1,5 +1,5 @@
-#include "TestPackPack.h"
 #include "platform/core/ResourcePack.h"
+#include "TestPackPack.h"
 
 #include <gtest/gtest.h>
 

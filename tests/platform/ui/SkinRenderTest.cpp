@@ -17,7 +17,10 @@ struct Rgb {
     friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const Rgb& c) { return os << "rgb(" << c.r << "," << c.g << "," << c.b << ")"; }
+std::ostream& operator<<(std::ostream& os, const Rgb& c)
+{
+    return os << "rgb(" << c.r << "," << c.g << "," << c.b << ")";
+}
 
 Rgb At(const SImage& img, int x, int y)
 {

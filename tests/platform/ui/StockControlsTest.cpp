@@ -27,8 +27,8 @@ protected:
 
     std::unique_ptr<uitest::RecordingHost> Host(const std::string& root, int w = 300, int h = 200)
     {
-        auto host = uitest::MakeHost("<SOUI width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
-                                     "\"><root>" + root + "</root></SOUI>");
+        auto host = uitest::MakeHost("<SOUI width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h)
+                                     + "\"><root>" + root + "</root></SOUI>");
         EXPECT_TRUE(host);
         return host;
     }

@@ -41,15 +41,9 @@ namespace {
 constexpr SOUI::UINT kMsgScript = SOUI::WM_USER + 0x7F0;
 }
 
-LoopScript::LoopScript()
-{
-    App().AddMessageFilter(this);
-}
+LoopScript::LoopScript() { App().AddMessageFilter(this); }
 
-LoopScript::~LoopScript()
-{
-    App().RemoveMessageFilter(this);
-}
+LoopScript::~LoopScript() { App().RemoveMessageFilter(this); }
 
 void LoopScript::Post(SOUI::HWND target, std::function<void()> script)
 {
