@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/MainBoard.h"
-#include "app/ShellNotifyIcon.h"
+#include "app/SShellNotifyIcon.h"
 #include "platform/ui/SHostWnd.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "app/BoardPrompt.h"
 #include "app/MainBoard.h"
 #include "app/ShellBoardServices.h"
-#include "board/CUIEventHandler.h"
+#include "board/UIEventHandler.h"
 #include "board/IContextMenu.h"
 #include "platform/core/SteadyClock.h"
 

@@ -1,7 +1,7 @@
 #include "app/ShellBoardServices.h"
 
 #include "HidDevice/KeyLoad/LoadSoundIntoKey.h"
-#include "app/InputHotKeyDlg.h"
+#include "app/SInputHotKeyDlg.h"
 #include "app/ShellState.h"
 #include "app/TipWnd.h"
 #include "board/SoundBoardState.h"

@@ -1,6 +1,6 @@
 #include "controls/RegisterControls.h"
 
-#include "controls/CJt6Button.h"
+#include "controls/Jt6Button.h"
 #include "controls/QvCheckButton.h"
 #include "controls/QvComboBox.h"
 #include "controls/QvProgress.h"

@@ -3,7 +3,7 @@
 // main-window.png, menu.png (a sound's context menu with "Save to device"
 // open), tip.png (the hotkey refusal above a button), hotkey-dialog.png and
 // msgbox.png.
-#include "app/InputHotKeyDlg.h"
+#include "app/SInputHotKeyDlg.h"
 #include "app/MainDlg.h"
 #include "app/ShellBoard.h"
 #include "app/TipWnd.h"
@@ -11,7 +11,7 @@
 
 #include "ClipsPack.h"
 #include "board/BoardSettings.h"
-#include "board/CUIEventHandler.h"
+#include "board/UIEventHandler.h"
 #include "board/SoundBoardState.h"
 #include "platform/ui/SMenu.h"
 #include "platform/ui/SMessageBox.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "board/CUIEventHandler.h"
+#include "board/UIEventHandler.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"
 

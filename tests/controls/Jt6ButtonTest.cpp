@@ -4,7 +4,7 @@
 
 #include "ControlsTestApp.h"
 #include "RecordingRenderTarget.h"
-#include "controls/CJt6Button.h"
+#include "controls/Jt6Button.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "controls/RegisterControls.h"
 #include "ControlsTestApp.h"
-#include "controls/CJt6Button.h"
+#include "controls/Jt6Button.h"
 #include "controls/QvSlider.h"
 #include "controls/SSkinNewScrollbar.h"
 

@@ -1,4 +1,4 @@
-#include "app/ShellNotifyIcon.h"
+#include "app/SShellNotifyIcon.h"
 
 #include "platform/ui/SApplication.h"
 

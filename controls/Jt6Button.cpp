@@ -1,4 +1,4 @@
-#include "controls/CJt6Button.h"
+#include "controls/Jt6Button.h"
 
 namespace SOUI {
 

@@ -1,4 +1,4 @@
-#include "board/CUIEventHandler.h"
+#include "board/UIEventHandler.h"
 
 #include "board/BoardLog.h"
 #include "board/HotkeyLabel.h"
@@ -6,7 +6,7 @@
 #include "board/IDeviceKeyLoader.h"
 #include "board/MoodItemTemplate.h"
 #include "board/SoundBoardState.h"
-#include "controls/CJt6Button.h"
+#include "controls/Jt6Button.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"
 #include "platform/ui/SProgress.h"

@@ -1,4 +1,4 @@
-#include "app/InputHotKeyDlg.h"
+#include "app/SInputHotKeyDlg.h"
 
 #include "platform/ui/SHotKeyCtrl.h"
 

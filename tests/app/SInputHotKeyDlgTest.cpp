@@ -1,6 +1,6 @@
 // The hotkey input dialog run modally offscreen with the real layout; the
 // test acts from inside the dialog's loop through a posted message.
-#include "app/InputHotKeyDlg.h"
+#include "app/SInputHotKeyDlg.h"
 #include "tests/app/ShellTestApp.h"
 
 #include "platform/ui/SHotKeyCtrl.h"
