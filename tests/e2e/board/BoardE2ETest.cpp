@@ -77,6 +77,10 @@ protected:
         program_ = session_->start(JT6_PROGRAM);
         window_ = jt6test::WaitForShownWindow(program_.pid());
         ASSERT_NE(window_, 0u);
+        // The start ends half a second later with the window leaving the top
+        // layer and taking the focus; the focus given to another program
+        // afterwards stays there.
+        ASSERT_TRUE(x_.WaitState(window_, "_NET_WM_STATE_ABOVE", false, 5s));
         // The first start writes the first-start settings; the board is built by then.
         ASSERT_TRUE(WaitForSettings(
             settingsPath(), [](const SettingsFile& f) { return f.number("Config", "Volume").has_value(); }, 10s));
