@@ -5,9 +5,10 @@
 
 JOBS    ?= $(shell nproc)
 CMAKE    = cmake -G Ninja -S .
-# Tests that drive real X, D-Bus and sound servers can lose a race when the
-# machine is saturated; a test that really fails fails three times in a row.
-CTEST    = ctest --output-on-failure --timeout 300 -j $(JOBS) --repeat until-pass:3
+# The tests of a tree under the test stack: the tests labelled "stack" (they
+# drive real X, D-Bus and sound servers) get up to three attempts, all others
+# one; every test that passed only on a retry is listed at the end.
+RUN_TESTS = scripts/test-stack scripts/run-tests
 
 .PHONY: setup run release check check-main check-sanitize bench package clean
 
@@ -21,24 +22,27 @@ release: setup
 run: release
 	build/release/velkor-jt6
 
+# Ends with the reports of the three runs again: the tests that passed only
+# on a retry, and ctest's summary lines.
 check: setup
 	$(MAKE) --no-print-directory check-main
 	$(MAKE) --no-print-directory check-sanitize
+	@scripts/run-tests --report build/check build/asan build/tsan
 
 check-main:
 	$(CMAKE) -B build/check -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build/check -j $(JOBS)
-	scripts/test-stack $(CTEST) --test-dir build/check
+	$(RUN_TESTS) build/check -j $(JOBS)
 
 # The tests labelled "sanitize" again, in an ASan+UBSan build and in a TSan build.
 check-sanitize:
 	$(CMAKE) -B build/asan -DCMAKE_BUILD_TYPE=Debug -DJT6_SANITIZE=address
 	cmake --build build/asan -j $(JOBS) --target sanitize_tests
-	scripts/test-stack $(CTEST) --test-dir build/asan
+	$(RUN_TESTS) build/asan -j $(JOBS)
 	$(CMAKE) -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DJT6_SANITIZE=thread
 	cmake --build build/tsan -j $(JOBS) --target sanitize_tests
 	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" \
-	  scripts/test-stack $(CTEST) --test-dir build/tsan
+	  $(RUN_TESTS) build/tsan -j $(JOBS)
 
 bench: setup
 	$(CMAKE) -B build/bench -DCMAKE_BUILD_TYPE=Release -DJT6_TESTS=OFF -DJT6_BENCH=ON

@@ -11,6 +11,13 @@ include(GoogleTest)
 #             so that a loaded sound server does not drop what they measure.
 #   SERIAL    the tests run alone (for tests that drive the shared X server's
 #             focus or pointer).
+#
+# Labels: every test has one of
+#   unit      runs without servers; scripts/run-tests runs it once
+#   stack     drives real servers (STACK or SOUND); scripts/run-tests gives it
+#             up to three attempts and reports every test that needed more than one
+# and, with SANITIZE, the label "sanitize" as well. A test added with add_test
+# takes one of the two itself (set_tests_properties(... LABELS stack)).
 set_property(GLOBAL PROPERTY JT6_SANITIZE_TESTS "")
 function(jt6_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 T "STACK;SOUND;SANITIZE;SERIAL" "" "SOURCES;LIBS")
@@ -31,10 +38,7 @@ function(jt6_add_test name)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()
   if(T_SANITIZE)
-    # One label (ctest -L takes a pattern, so -L unit and -L sanitize both
-    # match): a list of labels would be split apart on its way to each
-    # discovered test and take the other properties with it.
-    set(labels ${labels}-sanitize)
+    list(APPEND labels sanitize)
     set_property(GLOBAL APPEND PROPERTY JT6_SANITIZE_TESTS ${name})
   endif()
   # gtest_discover_tests flattens its PROPERTIES list, so a list of labels there

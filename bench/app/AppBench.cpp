@@ -6,7 +6,7 @@
 // change the number of starts and the length of the idle period.
 #include "bench/app/ProcStats.h"
 #include "bench/app/ProgramRun.h"
-#include "bench/app/WindowWatch.h"
+#include "tests/support/x11/WindowWatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +19,7 @@
 
 using namespace std::chrono_literals;
 using namespace jt6bench;
+using jt6test::WindowWatch;
 
 namespace {
 
@@ -27,8 +28,8 @@ constexpr auto kShowTimeout = 30s;
 // timers run out and the window manager is done with the new window.
 constexpr auto kSettle = 1500ms;
 
-const ProgramSpec kProgram{JT6_PROGRAM, "VELKOR JT6", {}};
-const ProgramSpec kBare{JT6_BARE_WINDOW, "jt6 bare window", {"jt6 bare window"}};
+const ProgramLaunch kProgram{JT6_PROGRAM, "VELKOR JT6", {}};
+const ProgramLaunch kBare{JT6_BARE_WINDOW, "jt6 bare window", {"jt6 bare window"}};
 
 int EnvCount(const char* name, int fallback)
 {
@@ -48,29 +49,29 @@ double MiB(long kib) { return double(kib) / 1024.0; }
 
 bool Connected(benchmark::State& state, const WindowWatch& watch)
 {
-    if (!watch.ok())
+    if (!watch.Connected())
         state.SkipWithError("needs an X server (DISPLAY)");
-    return watch.ok();
+    return watch.Connected();
 }
 
 // Starts the program and waits for its window; on failure the benchmark is
 // skipped with the program's own output shown.
 bool StartShown(benchmark::State& state, ProgramRun& run, WindowWatch& watch)
 {
-    if (run.startAndWaitShown(watch, kShowTimeout))
+    if (run.StartAndWaitShown(watch, kShowTimeout))
         return true;
-    std::cerr << run.spec().path << ": no window after " << run.startToShown().count() << " ms, "
-              << (run.ended() ? "the process had ended" : "the process still ran") << "; its output:\n"
-              << run.log() << '\n';
+    std::cerr << run.Launch().path << ": no window after " << run.StartToShown().count() << " ms, "
+              << (run.Ended() ? "the process had ended" : "the process still ran") << "; its output:\n"
+              << run.Log() << '\n';
     state.SkipWithError("a program did not show its window");
     return false;
 }
 
 bool Settle(benchmark::State& state, ProgramRun& run)
 {
-    if (run.runFor(kSettle))
+    if (run.RunFor(kSettle))
         return true;
-    std::cerr << "program output:\n" << run.log() << '\n';
+    std::cerr << "program output:\n" << run.Log() << '\n';
     state.SkipWithError("the program ended after showing its window");
     return false;
 }
@@ -93,8 +94,8 @@ void BM_StartToWindowShown(benchmark::State& state)
                 if (!StartShown(state, run, watch))
                     return;
                 if (i >= 0)
-                    (programTurn ? program : bare).push_back(run.startToShown().count());
-                run.stop();
+                    (programTurn ? program : bare).push_back(run.StartToShown().count());
+                run.Stop();
             }
         }
         const double programMs = Median(program), bareMs = Median(bare);
@@ -125,14 +126,14 @@ void BM_ResidentMemory(benchmark::State& state)
                 if (!StartShown(state, run, watch) || !Settle(state, run))
                     return;
                 ResidentMemory rss;
-                if (!ReadResidentMemory(run.pid(), rss)) {
+                if (!ReadResidentMemory(run.Pid(), rss)) {
                     state.SkipWithError("cannot read /proc/<pid>/status");
                     return;
                 }
                 total[which].push_back(MiB(rss.totalKiB));
                 anon[which].push_back(MiB(rss.anonKiB));
                 file[which].push_back(MiB(rss.fileKiB + rss.shmemKiB));
-                run.stop();
+                run.Stop();
             }
         }
         const double delta = Median(total[0]) - Median(total[1]);
@@ -164,12 +165,12 @@ void BM_IdleWakeups(benchmark::State& state)
             ProgramRun run(which == 0 ? kProgram : kBare);
             if (!StartShown(state, run, watch) || !Settle(state, run))
                 return;
-            const SwitchesByThread before = ReadThreadSwitches(run.pid());
-            if (!run.runFor(std::chrono::seconds(seconds))) {
+            const SwitchesByThread before = ReadThreadSwitches(run.Pid());
+            if (!run.RunFor(std::chrono::seconds(seconds))) {
                 state.SkipWithError("the program ended while idle");
                 return;
             }
-            const SwitchesByThread after = ReadThreadSwitches(run.pid());
+            const SwitchesByThread after = ReadThreadSwitches(run.Pid());
             breakdown += which == 0 ? "jt6:" : "; bare:";
             for (const auto& [name, now] : after) {
                 const auto was = before.find(name);
@@ -181,7 +182,7 @@ void BM_IdleWakeups(benchmark::State& state)
                               double(woke) / seconds);
                 breakdown += item;
             }
-            run.stop();
+            run.Stop();
         }
         state.counters["jt6_wakeups_per_s"] = perSecond[0];
         state.counters["bare_wakeups_per_s"] = perSecond[1];

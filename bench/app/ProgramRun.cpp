@@ -1,6 +1,6 @@
 #include "bench/app/ProgramRun.h"
 
-#include "bench/app/WindowWatch.h"
+#include "tests/support/x11/WindowWatch.h"
 
 #include <csignal>
 #include <fstream>
@@ -14,7 +14,7 @@ namespace jt6bench {
 
 namespace fs = std::filesystem;
 
-ProgramRun::ProgramRun(ProgramSpec spec) : spec_(std::move(spec))
+ProgramRun::ProgramRun(ProgramLaunch launch) : launch_(std::move(launch))
 {
     std::string pattern = (fs::temp_directory_path() / "jt6-bench.XXXXXX").string();
     if (!mkdtemp(pattern.data()))
@@ -27,7 +27,7 @@ ProgramRun::ProgramRun(ProgramSpec spec) : spec_(std::move(spec))
 
 ProgramRun::~ProgramRun()
 {
-    stop();
+    Stop();
     if (pidfd_ >= 0)
         ::close(pidfd_);
     if (!root_.empty()) {
@@ -36,12 +36,12 @@ ProgramRun::~ProgramRun()
     }
 }
 
-bool ProgramRun::startAndWaitShown(WindowWatch& watch, std::chrono::milliseconds timeout)
+bool ProgramRun::StartAndWaitShown(jt6test::WindowWatch& watch, std::chrono::milliseconds timeout)
 {
     if (root_.empty())
         return false;
-    std::vector<std::string> argv{spec_.path};
-    argv.insert(argv.end(), spec_.args.begin(), spec_.args.end());
+    std::vector<std::string> argv{launch_.path};
+    argv.insert(argv.end(), launch_.args.begin(), launch_.args.end());
     const std::vector<std::string> env{"HOME=" + (root_ / "home").string(),
                                        "XDG_DATA_HOME=" + (root_ / "data").string(),
                                        "XDG_RUNTIME_DIR=" + (root_ / "run").string()};
@@ -49,14 +49,14 @@ bool ProgramRun::startAndWaitShown(WindowWatch& watch, std::chrono::milliseconds
     if (!child_.start(argv, env, (root_ / "output.log").string()))
         return false;
     pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, child_.pid(), 0));
-    const std::uint32_t window = watch.waitForShown(child_.pid(), spec_.title, pidfd_, started + timeout);
+    const std::uint32_t window = watch.WaitForShown(child_.pid(), launch_.title, pidfd_, started + timeout);
     startToShown_ = std::chrono::steady_clock::now() - started;
     return window != 0;
 }
 
-bool ProgramRun::ended() { return child_.wait(std::chrono::milliseconds(0)).has_value(); }
+bool ProgramRun::Ended() { return child_.wait(std::chrono::milliseconds(0)).has_value(); }
 
-bool ProgramRun::runFor(std::chrono::milliseconds period)
+bool ProgramRun::RunFor(std::chrono::milliseconds period)
 {
     if (pidfd_ < 0)
         return false;
@@ -65,7 +65,7 @@ bool ProgramRun::runFor(std::chrono::milliseconds period)
     return ::poll(&pfd, 1, int(period.count())) == 0;
 }
 
-bool ProgramRun::stop()
+bool ProgramRun::Stop()
 {
     if (!child_.running())
         return true;
@@ -77,7 +77,7 @@ bool ProgramRun::stop()
     return false;
 }
 
-std::string ProgramRun::log() const
+std::string ProgramRun::Log() const
 {
     std::ifstream in(root_ / "output.log");
     std::ostringstream text;

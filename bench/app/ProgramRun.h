@@ -10,11 +10,14 @@
 // One start of a windowed program as a fresh user would meet it: a private
 // home, data folder and runtime folder (where single-instance locks live),
 // removed again when the run ends.
+namespace jt6test {
+class WindowWatch;
+}
+
 namespace jt6bench {
 
-class WindowWatch;
-
-struct ProgramSpec {
+// What to start, and the window that counts as its being shown.
+struct ProgramLaunch {
     std::string path;
     std::string title; // WM_NAME of the window that counts as shown
     std::vector<std::string> args;
@@ -22,7 +25,7 @@ struct ProgramSpec {
 
 class ProgramRun {
 public:
-    explicit ProgramRun(ProgramSpec spec);
+    explicit ProgramRun(ProgramLaunch launch);
     // Ends a program that still runs (SIGTERM, then SIGKILL) and removes its folders.
     ~ProgramRun();
     ProgramRun(const ProgramRun&) = delete;
@@ -30,27 +33,27 @@ public:
 
     // Starts the program and waits until its window is shown; false when it
     // ends or shows nothing within `timeout`. The time from the spawn to the
-    // window's arrival is startToShown().
-    bool startAndWaitShown(WindowWatch& watch, std::chrono::milliseconds timeout);
-    std::chrono::duration<double, std::milli> startToShown() const { return startToShown_; }
+    // window's arrival is StartToShown().
+    [[nodiscard]] bool StartAndWaitShown(jt6test::WindowWatch& watch, std::chrono::milliseconds timeout);
+    std::chrono::duration<double, std::milli> StartToShown() const { return startToShown_; }
 
-    const ProgramSpec& spec() const { return spec_; }
-    int pid() const { return child_.pid(); }
+    const ProgramLaunch& Launch() const { return launch_; }
+    int Pid() const { return child_.pid(); }
 
     // Whether the program has ended by itself.
-    bool ended();
+    bool Ended();
 
     // Lets the program run on its own for `period`; false when it ended meanwhile.
-    bool runFor(std::chrono::milliseconds period);
+    [[nodiscard]] bool RunFor(std::chrono::milliseconds period);
 
     // SIGTERM, and SIGKILL when it has not ended after a few seconds; false then.
-    bool stop();
+    bool Stop();
 
     // What the program wrote to its standard output and error, for failure reports.
-    std::string log() const;
+    std::string Log() const;
 
 private:
-    ProgramSpec spec_;
+    ProgramLaunch launch_;
     std::filesystem::path root_;
     jt6test::ChildProcess child_;
     int pidfd_ = -1;

@@ -23,10 +23,10 @@ std::vector<int16_t> tone(double hz, double seconds, double amplitude)
 
 void play(const std::vector<int16_t>& samples)
 {
-    pa_sample_spec spec{PA_SAMPLE_S16LE, 48000, 1};
+    pa_sample_spec sampleFormat{PA_SAMPLE_S16LE, 48000, 1};
     int error = 0;
-    pa_simple* out =
-        pa_simple_new(nullptr, "jt6-tests", PA_STREAM_PLAYBACK, nullptr, "tone", &spec, nullptr, nullptr, &error);
+    pa_simple* out = pa_simple_new(nullptr, "jt6-tests", PA_STREAM_PLAYBACK, nullptr, "tone", &sampleFormat, nullptr,
+                                   nullptr, &error);
     ASSERT_NE(out, nullptr) << pa_strerror(error);
     ASSERT_GE(pa_simple_write(out, samples.data(), samples.size() * sizeof(int16_t), &error), 0);
     ASSERT_GE(pa_simple_drain(out, &error), 0);

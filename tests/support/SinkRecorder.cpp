@@ -27,17 +27,17 @@ std::string SinkRecorder::defaultSink()
 
 bool SinkRecorder::start()
 {
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = 48000;
-    spec.channels = 1;
+    pa_sample_spec sampleFormat{};
+    sampleFormat.format = PA_SAMPLE_S16LE;
+    sampleFormat.rate = 48000;
+    sampleFormat.channels = 1;
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(fragmentFrames_ * sizeof(int16_t)); // small, so stop() loses little
     const std::string source = sink_ + ".monitor";
     int error = 0;
-    stream_ = pa_simple_new(nullptr, "jt6-tests", PA_STREAM_RECORD, source.c_str(), "recorder", &spec, nullptr, &attr,
-                            &error);
+    stream_ = pa_simple_new(nullptr, "jt6-tests", PA_STREAM_RECORD, source.c_str(), "recorder", &sampleFormat, nullptr,
+                            &attr, &error);
     if (!stream_)
         return false;
     samples_.clear();

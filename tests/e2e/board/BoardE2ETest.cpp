@@ -4,10 +4,10 @@
 #include "platform/core/ResourcePack.h"
 #include "tests/e2e/board/SettingsFile.h"
 #include "tests/e2e/support/UserSession.h"
-#include "tests/e2e/support/XProbe.h"
 #include "tests/support/ClipMatch.h"
 #include "tests/support/PrivateSink.h"
 #include "tests/support/SinkRecorder.h"
+#include "tests/support/x11/XProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 using namespace std::chrono_literals;
 using jt6test::ChildProcess;
 using jt6test::runCommand;
+using jt6test::XProbe;
 
 namespace {
 
@@ -70,12 +71,16 @@ class BoardE2ETest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(x_.ok()) << "needs the test stack's X server";
+        ASSERT_TRUE(x_.Connected()) << "needs the test stack's X server";
         ASSERT_TRUE(sink_.loaded()) << "needs the test stack's sound server";
         session_ = std::make_unique<jt6test::UserSession>(std::vector<std::string>{"PULSE_SINK=" + sink_.name()});
         program_ = session_->start(JT6_PROGRAM);
         window_ = jt6test::WaitForShownWindow(program_.pid());
         ASSERT_NE(window_, 0u);
+        // The start ends half a second later with the window leaving the top
+        // layer and taking the focus; the focus given to another program
+        // afterwards stays there.
+        ASSERT_TRUE(x_.WaitState(window_, "_NET_WM_STATE_ABOVE", false, 5s));
         // The first start writes the first-start settings; the board is built by then.
         ASSERT_TRUE(WaitForSettings(
             settingsPath(), [](const SettingsFile& f) { return f.number("Config", "Volume").has_value(); }, 10s));
@@ -106,15 +111,15 @@ protected:
     // Gives the keyboard focus to a window of another program.
     void FocusAnotherProgram()
     {
-        other_ = x_.openWindow("another program");
+        other_ = x_.OpenWindow("another program");
         runCommand({"xdotool", "windowactivate", "--sync", std::to_string(other_)});
-        ASSERT_TRUE(x_.waitActive(other_, 5s));
+        ASSERT_TRUE(x_.WaitActive(other_, 5s));
     }
     void NumLockOn()
     {
-        if (!x_.numLockOn())
+        if (!x_.NumLockOn())
             Key("Num_Lock");
-        ASSERT_TRUE(x_.numLockOn());
+        ASSERT_TRUE(x_.NumLockOn());
     }
 
     // Samples recorded so far.
@@ -194,16 +199,16 @@ protected:
     XProbe::Rect WaitForNewWindow(const std::vector<std::uint32_t>& before)
     {
         std::uint32_t shown = 0;
-        x_.waitOnScreen(
+        EXPECT_TRUE(x_.WaitOnScreen(
             [&] {
                 for (std::uint32_t id : VisibleWindowsOf(program_.pid()))
                     if (std::find(before.begin(), before.end(), id) == before.end())
                         shown = id;
                 return shown != 0;
             },
-            10s);
-        EXPECT_NE(shown, 0u) << "no new window showed";
-        return shown ? x_.rect(shown) : XProbe::Rect{};
+            10s))
+            << "no new window showed";
+        return shown ? x_.ScreenRect(shown) : XProbe::Rect{};
     }
 
     // Chooses a hotkey item of an open menu, then types `keys` into the dialog and presses OK.
@@ -220,9 +225,9 @@ protected:
 
     std::vector<std::uint32_t> LabelPixels(int index)
     {
-        const XProbe::Rect area = x_.rect(window_);
+        const XProbe::Rect area = x_.ScreenRect(window_);
         const Point at = LabelAt(index);
-        return x_.grab({area.x + at.x - 50, area.y + at.y - 8, 100, 16});
+        return x_.Grab({area.x + at.x - 50, area.y + at.y - 8, 100, 16});
     }
 
     XProbe x_;
@@ -317,16 +322,14 @@ TEST_F(BoardE2ETest, HotkeyMenusSetRefuseAndDeleteHotkeys)
     EXPECT_NE(LabelPixels(8), emptyLabel) << "the new label does not show";
     const std::vector<std::uint32_t> beforeTip = VisibleWindowsOf(program_.pid());
     EnterHotkey(withHotkey, 1, "ctrl+shift+F5");
-    std::uint32_t tip = 0;
-    x_.waitOnScreen(
+    EXPECT_TRUE(x_.WaitOnScreen(
         [&] {
-            const std::string found = runCommand(
-                {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program_.pid()), "--name", "^tip$"});
-            tip = found.empty() ? 0 : std::uint32_t(std::stoul(found));
-            return tip != 0;
+            return !runCommand({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program_.pid()), "--name",
+                                "^tip$"})
+                        .empty();
         },
-        10s);
-    EXPECT_NE(tip, 0u) << "no tip showed";
+        10s))
+        << "no tip showed";
     EXPECT_EQ(settings().hotkeys(), stored);
 
     // The new hotkey plays from another program.

@@ -2,7 +2,8 @@
 // tray item on the session bus, one instance per user, and how it ends.
 #include "tests/e2e/shell/SniWatcher.h"
 #include "tests/e2e/support/UserSession.h"
-#include "tests/e2e/support/XProbe.h"
+#include "tests/support/x11/WindowWatch.h"
+#include "tests/support/x11/XProbe.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -19,6 +20,7 @@ using jt6test::runCommand;
 using jt6test::UserSession;
 using jt6test::WaitForShownWindow;
 using jt6test::WindowsOf;
+using jt6test::XProbe;
 
 namespace {
 
@@ -56,7 +58,7 @@ protected:
     }
     void SetUp() override
     {
-        ASSERT_TRUE(x_.ok()) << "needs the test stack's X server";
+        ASSERT_TRUE(x_.Connected()) << "needs the test stack's X server";
         ASSERT_TRUE(watcher_.ok()) << "needs the test stack's session bus";
     }
 
@@ -66,8 +68,9 @@ protected:
     {
         const std::string item = watcher_.waitForItem(kStartTimeout);
         EXPECT_FALSE(item.empty()) << "no tray item registered";
-        if (!item.empty())
+        if (!item.empty()) {
             EXPECT_TRUE(SniWatcher::callItem(item, "SecondaryActivate"));
+        }
         return item;
     }
 
@@ -78,21 +81,28 @@ protected:
 
 TEST_F(ShellE2ETest, NormalStartIsAboveOthersThenAnOrdinaryWindow)
 {
+    // Watched from before the start, the window is seen the moment it shows,
+    // well within the half second it stays above the others.
+    jt6test::WindowWatch watch;
+    ASSERT_TRUE(watch.Connected());
     ChildProcess program = session_.start(JT6_PROGRAM);
-    const std::uint32_t window = WaitForShownWindow(program.pid());
+    const std::uint32_t window =
+        watch.WaitForShown(program.pid(), "VELKOR JT6", -1, std::chrono::steady_clock::now() + kStartTimeout);
     ASSERT_NE(window, 0u);
+
+    // Above all others at first; the start-up timer then ends that.
+    EXPECT_TRUE(x_.WaitState(window, "_NET_WM_STATE_ABOVE", true, 5s));
+    ASSERT_TRUE(x_.WaitState(window, "_NET_WM_STATE_ABOVE", false, 5s));
+
     const std::string geometry = runCommand({"xdotool", "getwindowgeometry", std::to_string(window)});
     EXPECT_NE(geometry.find("Geometry: 357x500"), std::string::npos) << geometry;
     EXPECT_NE(runCommand({"xprop", "-id", std::to_string(window), "WM_CLASS"}).find("\"velkor-jt6\", \"velkor-jt6\""),
               std::string::npos);
 
-    // Above all others at first; the start-up timer then ends that.
-    EXPECT_TRUE(x_.waitState(window, "_NET_WM_STATE_ABOVE", true, 5s));
-    ASSERT_TRUE(x_.waitState(window, "_NET_WM_STATE_ABOVE", false, 5s));
-
-    const std::uint32_t other = x_.openWindow("another program");
+    const std::uint32_t other = x_.OpenWindow("another program");
+    ASSERT_NE(other, 0u) << "the window manager did not map another program's window";
     runCommand({"xdotool", "windowactivate", "--sync", std::to_string(other)});
-    const std::vector<std::uint32_t> order = x_.stacking();
+    const std::vector<std::uint32_t> order = x_.Stacking();
     const auto ours = std::find(order.begin(), order.end(), window);
     const auto theirs = std::find(order.begin(), order.end(), other);
     ASSERT_NE(ours, order.end());
@@ -135,7 +145,7 @@ TEST_F(ShellE2ETest, SecondStartShowsTheHiddenFirstInstanceAndExits)
 
     const std::uint32_t window = WaitForShownWindow(first.pid());
     ASSERT_NE(window, 0u);
-    EXPECT_TRUE(x_.waitActive(window, 5s)) << "the shown window is in the foreground";
+    EXPECT_TRUE(x_.WaitActive(window, 5s)) << "the shown window is in the foreground";
     EXPECT_TRUE(first.running());
     first.signal(SIGTERM);
     EXPECT_EQ(first.wait(10s), 0);
@@ -180,12 +190,12 @@ TEST_F(ShellE2ETest, TrayActivationTogglesTheWindow)
     ASSERT_NE(window, 0u);
 
     ASSERT_TRUE(SniWatcher::callItem(item, "Activate"));
-    EXPECT_TRUE(x_.waitMapped(window, false, 10s)) << "a click hides the shown window";
+    EXPECT_TRUE(x_.WaitMapped(window, false, 10s)) << "a click hides the shown window";
     ASSERT_TRUE(SniWatcher::callItem(item, "Activate"));
     // The toolkit may give the window a new native window when it shows again.
     const std::uint32_t shown = WaitForShownWindow(program.pid());
     EXPECT_NE(shown, 0u) << "the next click shows it again";
-    EXPECT_TRUE(x_.waitActive(shown, 5s));
+    EXPECT_TRUE(x_.WaitActive(shown, 5s));
 
     program.signal(SIGTERM);
     EXPECT_EQ(program.wait(10s), 0);
