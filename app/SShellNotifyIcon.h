@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Messages.h"
-#include "platform/os/TrayIcon.h"
+#include "platform/ui/STrayIcon.h"
 
 #include <string>
 
@@ -27,5 +27,5 @@ public:
 private:
     SOUI::HWND owner_ = 0;
     SOUI::SImagePtr image_;
-    jt6os::TrayIcon icon_;
+    SOUI::STrayIcon icon_;
 };

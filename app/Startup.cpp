@@ -10,11 +10,11 @@
 #include "app/ToolkitSetup.h"
 #include "board/BoardSettings.h"
 #include "board/SoundBoardState.h"
+#include "platform/core/WindowHandles.h"
 #include "platform/os/CrashDump.h"
 #include "platform/os/Folders.h"
 #include "platform/os/RuntimeFolder.h"
 #include "platform/os/TerminationSignals.h"
-#include "platform/ui/SWindowHandles.h"
 
 #include <span>
 
@@ -50,9 +50,9 @@ bool RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignal
         window.ShowWindow(SW_HIDE);
     else
         window.ShowAtStart();
-    RegisterHidNotification(shell.hidNotification, window.GetHwnd());
-
     SApplication& app = *shell.app;
+    RegisterHidNotification(shell.hidNotification, app, window.GetHwnd());
+
     int instanceWatch = 0;
     if (shell.instance && shell.instance->listenFd() >= 0) {
         shell.instance->setShowRequestHandler([&window] { window.ShowOnRequest(); });
@@ -61,7 +61,8 @@ bool RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignal
     int signalWatch = 0;
     if (signals.fd() >= 0) {
         const HWND hwnd = window.GetHwnd();
-        signals.setHandler([hwnd](int) { SOUI::PostMessage(hwnd, WM_CLOSE); });
+        // Once the window is gone the loop ends anyway.
+        signals.setHandler([hwnd](int) { static_cast<void>(SOUI::PostMessage(hwnd, WM_CLOSE)); });
         signalWatch = app.WatchFd(signals.fd(), [&signals] { signals.onReadable(); });
     }
 

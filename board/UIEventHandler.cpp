@@ -7,11 +7,11 @@
 #include "board/MoodItemTemplate.h"
 #include "board/SoundBoardState.h"
 #include "controls/Jt6Button.h"
+#include "platform/core/WindowHandles.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"
 #include "platform/ui/SProgress.h"
 #include "platform/ui/SSliderBar.h"
-#include "platform/ui/SWindowHandles.h"
 
 using namespace SOUI;
 
@@ -131,8 +131,9 @@ void CUIEventHandler::Start(SHostWnd& host)
         if (services_.makeHotkeys) {
             const HWND hwnd = mainHwnd_;
             hotkeyService_ = services_.makeHotkeys([hwnd](int id, uint32_t modifiers, uint32_t virtualKey) {
-                PostMessage(hwnd, WM_HOTKEY, static_cast<WPARAM>(id),
-                            MAKELPARAM(static_cast<int>(modifiers), static_cast<int>(virtualKey)));
+                // A hotkey after the main window is gone has nowhere to go.
+                static_cast<void>(PostMessage(hwnd, WM_HOTKEY, static_cast<WPARAM>(id),
+                                              MAKELPARAM(static_cast<int>(modifiers), static_cast<int>(virtualKey))));
             });
             hotkeys_.Attach(hotkeyService_.get());
         }

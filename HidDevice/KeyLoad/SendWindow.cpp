@@ -2,9 +2,9 @@
 
 #include "HidDevice/KeyLoad/SendWorkers.h"
 #include "HidDevice/LogError.h"
+#include "platform/core/WindowHandles.h"
 #include "platform/ui/SEvents.h"
 #include "platform/ui/SProgress.h"
-#include "platform/ui/SWindowHandles.h"
 
 namespace {
 

@@ -1,22 +1,20 @@
 #include "HidDevice/Presence/HidNotification.h"
 
 #include "HidDevice/LogError.h"
-#include "platform/ui/SApplication.h"
-#include "platform/ui/SWindowHandles.h"
+#include "platform/core/WindowHandles.h"
 
-CHidNotification::CHidNotification(SOUI::HWND window, std::unique_ptr<jt6os::IHidHotplugSource> source)
-    : window_(window), source_(std::move(source))
+CHidNotification::CHidNotification(SOUI::IFdWatcher& loop, SOUI::HWND window,
+                                   std::unique_ptr<jt6os::IHidHotplugSource> source)
+    : loop_(loop), window_(window), source_(std::move(source))
 {
-    SOUI::SApplication* app = SOUI::SApplication::Instance();
-    if (app && source_)
-        watchId_ = app->WatchFd(source_->GetFd(), [this] { Deliver(); });
+    if (source_)
+        watchId_ = loop_.WatchFd(source_->GetFd(), [this] { Deliver(); });
 }
 
 CHidNotification::~CHidNotification()
 {
-    SOUI::SApplication* app = SOUI::SApplication::Instance();
-    if (app && watchId_ != 0)
-        app->UnwatchFd(watchId_);
+    if (watchId_ != 0)
+        loop_.UnwatchFd(watchId_);
 }
 
 void CHidNotification::Deliver()
@@ -26,7 +24,7 @@ void CHidNotification::Deliver()
     });
 }
 
-bool RegisterHidNotification(HidNotificationRegistration& registration, SOUI::HWND window,
+bool RegisterHidNotification(HidNotificationRegistration& registration, SOUI::IFdWatcher& loop, SOUI::HWND window,
                              std::unique_ptr<jt6os::IHidHotplugSource> source)
 {
     registration.reset();
@@ -36,7 +34,7 @@ bool RegisterHidNotification(HidNotificationRegistration& registration, SOUI::HW
         source = jt6os::CreateUdevHotplugSource();
     if (!source)
         return false;
-    auto made = std::make_unique<CHidNotification>(window, std::move(source));
+    auto made = std::make_unique<CHidNotification>(loop, window, std::move(source));
     if (!made->IsWatching()) {
         LogError("cannot watch device notifications");
         return false;

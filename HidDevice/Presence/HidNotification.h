@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/core/IFdWatcher.h"
 #include "platform/core/Messages.h"
 #include "platform/os/HidHotplug.h"
 
@@ -9,12 +10,13 @@
 // the UI loop watches the notification source and delivers each arrival and
 // removal to the window as WM_DEVICECHANGE (wParam the event code, lParam a
 // const jt6os::HidDeviceBroadcast*, valid during delivery). The watch is
-// part of the UI thread's loop, so modal loops (the transfer window's)
-// deliver them too.
+// part of the UI thread's loop (the watcher handed in: the application
+// object in the program), so modal loops (the transfer window's) deliver
+// them too. The watcher must outlive the registration.
 class CHidNotification {
 public:
-    // Watches source (owned) for window. Check IsWatching.
-    CHidNotification(SOUI::HWND window, std::unique_ptr<jt6os::IHidHotplugSource> source);
+    // Watches source (owned) on loop for window. Check IsWatching.
+    CHidNotification(SOUI::IFdWatcher& loop, SOUI::HWND window, std::unique_ptr<jt6os::IHidHotplugSource> source);
     ~CHidNotification();
 
     CHidNotification(const CHidNotification&) = delete;
@@ -26,6 +28,7 @@ public:
 private:
     void Deliver();
 
+    SOUI::IFdWatcher& loop_;
     const SOUI::HWND window_;
     std::unique_ptr<jt6os::IHidHotplugSource> source_;
     int watchId_ = 0;
@@ -35,7 +38,7 @@ private:
 using HidNotificationRegistration = std::unique_ptr<CHidNotification>;
 
 // Removes an existing registration; then, when window is a live window,
-// registers it with source (the udev monitor when none is given). True when
-// a registration was made.
-bool RegisterHidNotification(HidNotificationRegistration& registration, SOUI::HWND window,
+// registers it with source (the udev monitor when none is given), watched on
+// loop. True when a registration was made.
+bool RegisterHidNotification(HidNotificationRegistration& registration, SOUI::IFdWatcher& loop, SOUI::HWND window,
                              std::unique_ptr<jt6os::IHidHotplugSource> source = nullptr);

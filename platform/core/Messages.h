@@ -5,7 +5,7 @@
 // Window messages, their parameter types and the key and show codes that the
 // program's windows exchange. The numbers are the program's own protocol:
 // other threads, the tray icon and the operating-system services deliver
-// these to host windows by handle (see SWindowHandles.h).
+// these to host windows by handle (see WindowHandles.h).
 namespace SOUI {
 
 using UINT = unsigned int;
@@ -15,7 +15,7 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
 
-// A host window handle: an id in the toolkit's window registry, never a
+// A host window handle: an id in the window registry (WindowRegistry.h), never a
 // pointer. 0 is no window. Handles are not reused while the process runs.
 using HWND = std::uintptr_t;
 

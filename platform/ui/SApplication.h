@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/IFdWatcher.h"
 #include "platform/core/Messages.h"
 #include "platform/core/ResourcePack.h"
 #include "platform/ui/IMessageFilter.h"
@@ -17,6 +18,8 @@
 
 namespace SOUI {
 
+class EventLoop;
+class INativeApplication;
 class SHostWnd;
 
 // Turns a text of a window into its translation (installed by the program's
@@ -30,10 +33,14 @@ public:
 
 // The toolkit's application object: one per process, created and used on the
 // UI thread. It owns the factory registry, the resource provider, the UI
-// definition, the named ids, the window registry and the UI thread's message
-// loop (message filters, window timers, posted messages, animation frames,
-// file-descriptor watches).
-class SApplication {
+// definition, the named ids, the window registry (platform/core's
+// WindowRegistry, installed while the object lives: the process's
+// application record, through which Instance() finds it) and the UI thread's
+// event loop (EventLoop.h: message filters, posted messages, modal loops,
+// animation frames, file-descriptor watches), to which the loop functions
+// below forward. The native side (display, native application object, the
+// loop's backend) is behind INativeApplication.
+class SApplication final : public IFdWatcher {
 public:
     // Opens the display (QT_QPA_PLATFORM=offscreen works without one) and
     // registers the stock classes. When no display can be opened the object
@@ -63,47 +70,42 @@ public:
     SResProvider& Resources() { return resources_; }
     void AddResourcePack(const ResourcePack& pack) { resources_.AddPack(pack); }
     // Loads the UI definition ("uidef:xml_init").
-    bool LoadUiDef(std::string_view address);
+    [[nodiscard]] bool LoadUiDef(std::string_view address);
     SUiDef& UiDef() { return uidef_; }
     void SetNamedIds(std::span<const SNamedID> ids, bool sorted) { namedIds_.Set(ids, sorted); }
     const SNamedIds& NamedIds() const { return namedIds_; }
     // Loads an XML resource ("LAYOUT:XML_MAINWND").
-    bool LoadXmlDoc(pugi::xml_document& doc, std::string_view address) const;
+    [[nodiscard]] bool LoadXmlDoc(pugi::xml_document& doc, std::string_view address) const;
     void SetTranslator(const ITextTranslator* translator) { translator_ = translator; }
     const ITextTranslator* GetTranslator() const { return translator_; }
     std::string Translate(std::string_view context, std::string_view text) const;
 
-    // --- the message loop
-    // Runs until the host window `mainWnd` is destroyed (or Quit is called)
-    // and returns the exit code (0 unless Quit gave another).
+    // --- the event loop: forwards to EventLoop, whose header states each
+    // contract. Run ends when the host window `mainWnd` is destroyed or on
+    // Quit; modal loops nest inside it; ProcessPendingEvents handles what is
+    // ready without waiting (for tests).
     int Run(HWND mainWnd);
     void Quit(int exitCode);
-    // A nested loop for modal windows and menus: dispatches everything the
-    // main loop does until ExitModalLoop; loops nest, the innermost exits
-    // first. Returns the code given to ExitModalLoop.
     int RunModalLoop();
     void ExitModalLoop(int code);
     int ModalDepth() const;
-    // Handles everything that is ready now without waiting (for tests).
     void ProcessPendingEvents();
 
     void AddMessageFilter(IMessageFilter* filter);
     void RemoveMessageFilter(IMessageFilter* filter);
-    // Runs `msg` through the filters and, unless one swallowed it, delivers
-    // it to its window. Returns whether it reached the window.
     bool DispatchMsg(MSG& msg);
 
     void RegisterTimelineHandler(ITimelineHandler* handler);
     void UnregisterTimelineHandler(ITimelineHandler* handler);
     bool IsTimelineRunning() const;
 
-    // Calls `onReadable` on the UI thread whenever `fd` is readable. Returns
-    // a watch id (> 0) for UnwatchFd, or 0 on failure.
-    int WatchFd(int fd, std::function<void()> onReadable);
-    void UnwatchFd(int watchId);
+    // The UI loop's descriptor watches (IFdWatcher).
+    [[nodiscard]] int WatchFd(int fd, std::function<void()> onReadable) override;
+    void UnwatchFd(int watchId) override;
 
-    // --- window registry (used by SHostWnd and the handle functions)
-    HWND RegisterHost(SHostWnd* host);
+    // --- window registry (used by SHostWnd; the handle functions of
+    // platform/core/WindowHandles.h reach the same registry)
+    [[nodiscard]] HWND RegisterHost(SHostWnd* host);
     void UnregisterHost(HWND hwnd);
     // Called by a host once it is destroyed; ends Run for the main window.
     void OnHostDestroyed(HWND hwnd);
@@ -112,12 +114,13 @@ public:
     bool IsLiveHandle(HWND hwnd) const;
     // The live host window that is active, or 0.
     HWND GetActiveWindow() const;
-    bool Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Queues a message for a live window; thread-safe. False when it is gone.
+    [[nodiscard]] bool Post(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
     // MOD_ALT / MOD_CONTROL / MOD_SHIFT / MOD_WIN held with the key message
     // being dispatched (native or synthetic).
-    UINT CurrentKeyModifiers() const;
-    void SetCurrentKeyModifiers(UINT modifiers);
+    UINT CurrentKeyModifiers() const { return keyModifiers_; }
+    void SetCurrentKeyModifiers(UINT modifiers) { keyModifiers_ = modifiers; }
 
     // The character the keyboard layout gives a punctuation key (a Windows
     // virtual-key code), or 0; installed by the program, used by the
@@ -132,10 +135,12 @@ public:
     void SetMessageBoxTemplate(std::string_view layout) { msgBoxTemplate_ = layout; }
     const std::string& GetMessageBoxTemplate() const { return msgBoxTemplate_; }
 
-    class Impl;
-    Impl& GetImpl() { return *impl_; }
+    // The native side, for the backend.
+    INativeApplication& GetNative() { return *native_; }
 
 private:
+    class Registry;
+
     std::string hostClassName_;
     SObjectFactoryMgr factories_;
     SResProvider resources_;
@@ -145,7 +150,12 @@ private:
     KeyCharLookup keyCharLookup_;
     std::string toolTipLayout_;
     std::string msgBoxTemplate_ = "LAYOUT:XML_MSGBOX";
-    std::unique_ptr<Impl> impl_;
+    UINT keyModifiers_ = 0;
+    // Destroyed in the reverse order: the loop before the native side whose
+    // backend it holds, the registry last.
+    std::unique_ptr<Registry> windows_;
+    std::unique_ptr<INativeApplication> native_;
+    std::unique_ptr<EventLoop> loop_;
 };
 
 } // namespace SOUI

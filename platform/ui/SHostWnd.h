@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/IMessageTarget.h"
 #include "platform/core/Messages.h"
 #include "platform/ui/SImage.h"
 #include "platform/ui/SWindow.h"
@@ -22,7 +23,9 @@ class INativeWindow;
 // Messages (window messages with the program's numbers) reach OnWindowMessage
 // first; what it leaves goes to the default handling: input is routed to the
 // controls, WM_CLOSE destroys the window. Control events reach HandleEvent.
-class SHostWnd {
+// A created window is a message target of the window registry
+// (platform/core/WindowRegistry.h) under its handle.
+class SHostWnd : public IMessageTarget {
 public:
     explicit SHostWnd(std::string_view layoutName = {});
     virtual ~SHostWnd();
@@ -147,7 +150,7 @@ public:
 
     // Delivers a window message to this window: OnWindowMessage, then the
     // default handling. Filters are applied by the application before.
-    LRESULT ProcessMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT ProcessMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
     // Raises a control's event on this window: HandleEvent, then the default.
     bool OnFireEvent(EventArgs& evt);
     // Paints the invalid part (backend).

@@ -1,11 +1,11 @@
 #include "platform/ui/SMenu.h"
 
+#include "platform/core/WindowHandles.h"
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/IRenderTarget.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SLayout.h"
 #include "platform/ui/SPopupWnd.h"
-#include "platform/ui/SWindowHandles.h"
 #include "platform/ui/UiLog.h"
 
 #include <pugixml.hpp>

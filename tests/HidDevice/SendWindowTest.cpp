@@ -16,9 +16,9 @@
 #include "HidDevice/Presence/HidNotification.h"
 #include "LogCapture.h"
 #include "UiPack.h"
+#include "platform/core/WindowHandles.h"
 #include "platform/ui/SEvents.h"
 #include "platform/ui/SProgress.h"
-#include "platform/ui/SWindowHandles.h"
 #include "tests/platform/ui/UiTestSupport.h"
 #include "tools/jt6sim/SimBackend.h"
 
@@ -301,7 +301,7 @@ TEST_F(SendWindowTest, UnplugDuringTheTransferReachesTheMainWindowThroughTheModa
     auto source = std::make_unique<PipeHotplugSource>();
     PipeHotplugSource* notifications = source.get();
     HidNotificationRegistration registration;
-    ASSERT_TRUE(RegisterHidNotification(registration, main.GetHwnd(), std::move(source)));
+    ASSERT_TRUE(RegisterHidNotification(registration, uitest::App(), main.GetHwnd(), std::move(source)));
 
     watch.onMessage = [&](SendWindow&, const MSG& msg) {
         if (msg.message == WM_SEND_PROGRESS && msg.wParam == 32 * 10) {
@@ -323,6 +323,7 @@ TEST_F(SendWindowTest, UnplugDuringTheTransferReachesTheMainWindowThroughTheModa
         uitest::App().ProcessPendingEvents();
     EXPECT_TRUE(builder.GetDeviceManager()->IsOpen());
 
-    EXPECT_FALSE(RegisterHidNotification(registration, 0)) << "no window: the registration is only removed";
+    EXPECT_FALSE(RegisterHidNotification(registration, uitest::App(), 0))
+        << "no window: the registration is only removed";
     EXPECT_EQ(registration, nullptr);
 }

@@ -8,8 +8,8 @@
 #include "HidDevice/DeviceStack.h"
 #include "board/SoundBoardState.h"
 #include "board/SoundCatalogue.h"
+#include "platform/core/WindowHandles.h"
 #include "platform/ui/SMenu.h"
-#include "platform/ui/SWindowHandles.h"
 #include "tools/jt6sim/SimBackend.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +86,7 @@ protected:
     {
         for (int n = 0; n < times; ++n)
             for (UINT vk : keys)
-                SOUI::PostMessage(window->GetHwnd(), WM_KEYDOWN, vk, 0);
+                EXPECT_TRUE(SOUI::PostMessage(window->GetHwnd(), WM_KEYDOWN, vk, 0));
     }
 
     ShellState& shell = TestShell();

@@ -30,7 +30,8 @@ SApplication& BoardTestApp()
         for (const jt6res::NamedId& entry : jt6res::NamedIds())
             ids.push_back({entry.name, entry.id});
         a->SetNamedIds(ids, true);
-        a->LoadUiDef("uidef:xml_init");
+        if (!a->LoadUiDef("uidef:xml_init"))
+            std::fprintf(stderr, "the program's UI definition does not load\n");
         pugi::xml_document doc;
         auto en = std::make_unique<STranslator>();
         if (a->LoadXmlDoc(doc, "translator:en") && en->Load(doc.child("language"))) {

@@ -387,7 +387,7 @@ TEST_F(BoardUiTest, PressedHotkeysAndSpaceArriveThroughTheLoop)
     EXPECT_TRUE(hotkeyRecord.registered.empty());
     players.log.calls.clear();
     host.InjectKeyDown(VK_SPACE);
-    PostMessage(host.GetHwnd(), WM_HOTKEY, 3603, 0);
+    EXPECT_TRUE(PostMessage(host.GetHwnd(), WM_HOTKEY, 3603, 0));
     App().ProcessPendingEvents();
     EXPECT_TRUE(players.log.calls.empty()) << "no filter after teardown";
 }

@@ -4,8 +4,8 @@
 #include "board/IDeviceKeyLoader.h"
 #include "board/IHotkeyDialog.h"
 #include "board/ITipShower.h"
+#include "platform/core/WindowHandles.h"
 #include "platform/os/GlobalHotkeys.h"
-#include "platform/ui/SWindowHandles.h"
 
 #include <functional>
 #include <map>

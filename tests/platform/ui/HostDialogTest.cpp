@@ -1,7 +1,7 @@
 // Modal dialogs: return codes, the owner's state during and after the run,
 // and the other windows' messages and timers served by the nested loop.
+#include "platform/core/WindowHandles.h"
 #include "platform/ui/SHostDialog.h"
-#include "platform/ui/SWindowHandles.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 #include "Toolkit2TestPack.h"
@@ -95,7 +95,7 @@ TEST_F(HostDialog, NestedLoopKeepsServingOtherWindowsPostsAndTimers)
 {
     ScriptedDialog dlg;
     dlg.act = [&](ScriptedDialog&) {
-        PostMessage(owner->GetHwnd(), kMsgPing, 7);
+        EXPECT_TRUE(PostMessage(owner->GetHwnd(), kMsgPing, 7));
         owner->SetTimer(42, 1);
     };
     // The owner ends the dialog once both its post and its timer arrived.

@@ -1,7 +1,7 @@
 // Menu tracking on offscreen hosts driven by synthetic input from inside
 // the menu's modal loop.
+#include "platform/core/WindowHandles.h"
 #include "platform/ui/SMenu.h"
-#include "platform/ui/SWindowHandles.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 #include "Toolkit2TestPack.h"

@@ -1,8 +1,8 @@
 // The message box drawn from a test template: pages of buttons by type,
 // button ids and texts, the close button, translated texts.
+#include "platform/core/WindowHandles.h"
 #include "platform/ui/SMessageBox.h"
 #include "platform/ui/STabCtrl.h"
-#include "platform/ui/SWindowHandles.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 #include "Toolkit2TestPack.h"

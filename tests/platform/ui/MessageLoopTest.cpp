@@ -1,7 +1,7 @@
 #include "UiTestApp.h"
 
+#include "platform/core/WindowHandles.h"
 #include "platform/ui/SHostWnd.h"
-#include "platform/ui/SWindowHandles.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +158,7 @@ TEST(MessageLoop, ModalLoopsNestAndKeepDispatchingPosts)
             if (m->message == WM_USER + 1) {
                 EXPECT_EQ(app.ModalDepth(), 2);
                 app.ExitModalLoop(7);
-                PostMessage(m->hwnd, WM_USER + 2, 0, 0);
+                EXPECT_TRUE(PostMessage(m->hwnd, WM_USER + 2, 0, 0));
                 return true;
             }
             if (m->message == WM_USER + 2) {
@@ -180,7 +180,7 @@ TEST(MessageLoop, ModalLoopsNestAndKeepDispatchingPosts)
         {
             if (m->message != WM_USER)
                 return false;
-            PostMessage(m->hwnd, WM_USER + 1, 0, 0);
+            EXPECT_TRUE(PostMessage(m->hwnd, WM_USER + 1, 0, 0));
             inner = app.RunModalLoop();
             return true;
         }

@@ -1,6 +1,6 @@
+#include "platform/core/WindowHandles.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"
-#include "platform/ui/SWindowHandles.h"
 
 #include <gtest/gtest.h>
 

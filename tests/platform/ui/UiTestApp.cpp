@@ -2,6 +2,7 @@
 
 #include "UiFixturesPack.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace jt6test {
@@ -20,7 +21,8 @@ SOUI::SApplication& UiTestApp()
         auto a = std::make_unique<SOUI::SApplication>("jt6-test-host");
         a->AddResourcePack(jt6pack_UiFixtures());
         a->SetNamedIds(kIds, false);
-        a->LoadUiDef("uidef:xml_init");
+        if (!a->LoadUiDef("uidef:xml_init"))
+            std::fprintf(stderr, "the test UI definition does not load\n");
         return a;
     }();
     return *app;

@@ -1,8 +1,9 @@
 #include "tests/platform/ui/UiTestSupport.h"
 
+#include "platform/core/WindowHandles.h"
 #include "platform/ui/SSkinImgList.h"
-#include "platform/ui/SWindowHandles.h"
 
+#include <gtest/gtest.h>
 #include <pugixml.hpp>
 
 #include <cstdlib>
@@ -48,7 +49,7 @@ LoopScript::~LoopScript() { App().RemoveMessageFilter(this); }
 void LoopScript::Post(SOUI::HWND target, std::function<void()> script)
 {
     script_ = std::move(script);
-    SOUI::PostMessage(target, kMsgScript);
+    EXPECT_TRUE(SOUI::PostMessage(target, kMsgScript)) << "the script's window is gone";
 }
 
 bool LoopScript::PreTranslateMessage(SOUI::MSG* msg)

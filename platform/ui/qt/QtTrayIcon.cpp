@@ -1,10 +1,10 @@
 // The tray icon on QSystemTrayIcon, whose Linux backends are the
 // StatusNotifierItem protocol over D-Bus and the XEmbed system tray.
-#include "platform/os/TrayIcon.h"
+#include "platform/ui/STrayIcon.h"
 
-#include "platform/os/OsLog.h"
+#include "platform/core/WindowHandles.h"
 #include "platform/ui/SApplication.h"
-#include "platform/ui/SWindowHandles.h"
+#include "platform/ui/UiLog.h"
 
 #include <QtGui/QIcon>
 #include <QtGui/QImage>
@@ -12,22 +12,22 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QSystemTrayIcon>
 
-namespace jt6os {
+namespace SOUI {
 
 namespace {
 
-SOUI::LPARAM MouseMessageOf(QSystemTrayIcon::ActivationReason reason)
+LPARAM MouseMessageOf(QSystemTrayIcon::ActivationReason reason)
 {
     switch (reason) {
-    case QSystemTrayIcon::Trigger: return SOUI::WM_LBUTTONDOWN;
-    case QSystemTrayIcon::Context: return SOUI::WM_RBUTTONDOWN;
-    case QSystemTrayIcon::MiddleClick: return SOUI::WM_MBUTTONDOWN;
-    case QSystemTrayIcon::DoubleClick: return SOUI::WM_LBUTTONDBLCLK;
+    case QSystemTrayIcon::Trigger: return WM_LBUTTONDOWN;
+    case QSystemTrayIcon::Context: return WM_RBUTTONDOWN;
+    case QSystemTrayIcon::MiddleClick: return WM_MBUTTONDOWN;
+    case QSystemTrayIcon::DoubleClick: return WM_LBUTTONDBLCLK;
     default: return 0;
     }
 }
 
-QIcon ToQIcon(const SOUI::SImage& image)
+QIcon ToQIcon(const SImage& image)
 {
     // SImage holds premultiplied ARGB words, Qt's ARGB32_Premultiplied layout.
     QImage wrapped(reinterpret_cast<const uchar*>(image.Pixels().data()), image.Width(), image.Height(),
@@ -37,28 +37,27 @@ QIcon ToQIcon(const SOUI::SImage& image)
 
 } // namespace
 
-class TrayIcon::Impl {
+class STrayIcon::Impl {
 public:
     std::unique_ptr<QSystemTrayIcon> icon;
-    SOUI::HWND owner = 0;
+    HWND owner = 0;
     unsigned id = 0;
-    SOUI::UINT callbackMessage = 0;
+    UINT callbackMessage = 0;
 };
 
-TrayIcon::TrayIcon() : impl_(std::make_unique<Impl>()) {}
+STrayIcon::STrayIcon() : impl_(std::make_unique<Impl>()) {}
 
-TrayIcon::~TrayIcon() { Remove(); }
+STrayIcon::~STrayIcon() { Remove(); }
 
-bool TrayIcon::HostAvailable() { return QApplication::instance() && QSystemTrayIcon::isSystemTrayAvailable(); }
+bool STrayIcon::HostAvailable() { return QApplication::instance() && QSystemTrayIcon::isSystemTrayAvailable(); }
 
-bool TrayIcon::Add(SOUI::HWND owner, unsigned id, SOUI::UINT callbackMessage, const SOUI::SImage& icon,
-                   std::string_view tooltip)
+bool STrayIcon::Add(HWND owner, unsigned id, UINT callbackMessage, const SImage& icon, std::string_view tooltip)
 {
-    SOUI::SApplication* app = SOUI::SApplication::Instance();
+    SApplication* app = SApplication::Instance();
     if (!app || !app->IsValid() || icon.IsNull())
         return false;
     if (!HostAvailable()) {
-        JT6_OS_ERROR("the desktop has no notification area; running without a tray icon");
+        SOUI_LOG_ERROR("the desktop has no notification area; running without a tray icon");
         return false;
     }
     impl_->owner = owner;
@@ -69,8 +68,9 @@ bool TrayIcon::Add(SOUI::HWND owner, unsigned id, SOUI::UINT callbackMessage, co
         Impl* impl = impl_.get();
         QObject::connect(impl_->icon.get(), &QSystemTrayIcon::activated,
                          [impl](QSystemTrayIcon::ActivationReason reason) {
-                             if (SOUI::LPARAM mouse = MouseMessageOf(reason))
-                                 SOUI::PostMessage(impl->owner, impl->callbackMessage, impl->id, mouse);
+                             // A click after the owner is gone has nowhere to go.
+                             if (LPARAM mouse = MouseMessageOf(reason))
+                                 static_cast<void>(PostMessage(impl->owner, impl->callbackMessage, impl->id, mouse));
                          });
     }
     impl_->icon->setIcon(ToQIcon(icon));
@@ -79,7 +79,7 @@ bool TrayIcon::Add(SOUI::HWND owner, unsigned id, SOUI::UINT callbackMessage, co
     return true;
 }
 
-void TrayIcon::Remove()
+void STrayIcon::Remove()
 {
     if (!impl_->icon)
         return;
@@ -87,6 +87,6 @@ void TrayIcon::Remove()
     impl_->icon.reset();
 }
 
-bool TrayIcon::IsAdded() const { return impl_->icon && impl_->icon->isVisible(); }
+bool STrayIcon::IsAdded() const { return impl_->icon && impl_->icon->isVisible(); }
 
-} // namespace jt6os
+} // namespace SOUI

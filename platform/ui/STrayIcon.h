@@ -18,16 +18,18 @@
 //   double click                       WM_LBUTTONDBLCLK
 //
 // The notification area is looked for once per process, when the first icon
-// is added. UI thread only; needs the toolkit's application object.
+// is added. UI thread only; needs the toolkit's application object. A
+// windowing-system object like the host windows, so the toolkit holds it;
+// the native part is qt/QtTrayIcon.cpp.
 
-namespace jt6os {
+namespace SOUI {
 
-class TrayIcon {
+class STrayIcon {
 public:
-    TrayIcon();
-    ~TrayIcon(); // removes the icon
-    TrayIcon(const TrayIcon&) = delete;
-    TrayIcon& operator=(const TrayIcon&) = delete;
+    STrayIcon();
+    ~STrayIcon(); // removes the icon
+    STrayIcon(const STrayIcon&) = delete;
+    STrayIcon& operator=(const STrayIcon&) = delete;
 
     // Whether the desktop has a notification area for this process.
     static bool HostAvailable();
@@ -35,8 +37,7 @@ public:
     // Shows the icon. False, showing nothing, when there is no notification
     // area, no application object, or the icon image is empty. Adding an icon
     // that is shown already replaces its image, tooltip and target.
-    bool Add(SOUI::HWND owner, unsigned id, SOUI::UINT callbackMessage, const SOUI::SImage& icon,
-             std::string_view tooltip);
+    [[nodiscard]] bool Add(HWND owner, unsigned id, UINT callbackMessage, const SImage& icon, std::string_view tooltip);
     // Removes the icon from the notification area; does nothing when it is not shown.
     void Remove();
     bool IsAdded() const;
@@ -46,4 +47,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-} // namespace jt6os
+} // namespace SOUI

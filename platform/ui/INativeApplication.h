@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/ui/IEventLoopBackend.h"
+
+#include <memory>
+
+namespace SOUI {
+
+// The native side of the application object (the backend implements it, in
+// qt/QtApplication.cpp): it opens the display and makes the native
+// application object and the event loop's backend.
+class INativeApplication {
+public:
+    virtual ~INativeApplication() = default;
+    // Whether the display could be opened. Nothing else may be used when not.
+    virtual bool IsValid() const = 0;
+    // The backend of the UI thread's event loop, reporting to `client`.
+    virtual std::unique_ptr<IEventLoopBackend> CreateEventLoopBackend(IEventLoopBackend::Client& client) = 0;
+};
+
+// Opens the display (QT_QPA_PLATFORM=offscreen works without one). Logs and
+// returns an object that is not valid when no display can be opened.
+std::unique_ptr<INativeApplication> CreateNativeApplication(int argc, char** argv);
+
+} // namespace SOUI
