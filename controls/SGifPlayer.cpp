@@ -3,6 +3,7 @@
 #include "controls/ControlsLog.h"
 
 #include "platform/ui/SApplication.h"
+#include "platform/ui/SMarkupReader.h"
 
 #include <string>
 
@@ -53,8 +54,7 @@ bool SGifPlayer::ShowApngFile(const std::string& path) { return ShowFile("apng",
 
 bool SGifPlayer::ShowFile(std::string_view skinClass, const std::string& path)
 {
-    SApplication* app = SApplication::Instance();
-    std::unique_ptr<SSkinObjBase> made = app ? app->Factories().CreateSkin(skinClass) : nullptr;
+    std::unique_ptr<SSkinObjBase> made = SMarkupReader::NewSkin(skinClass);
     if (!made || !made->IsClass(SSkinAni::GetClassNameStatic()))
         return false;
     std::unique_ptr<SSkinAni> skin(static_cast<SSkinAni*>(made.release()));

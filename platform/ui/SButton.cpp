@@ -17,24 +17,33 @@ SButton::~SButton() { StopFade(); }
 
 bool SButton::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    if (EqualsNoCase(name, "animate")) {
-        animate_ = text::ParseBool(value);
-        if (!animate_)
-            StopFade();
-        return true;
-    }
-    if (EqualsNoCase(name, "animateStep")) {
-        int step = 0;
-        if (!text::ParseInt(value, step) || step <= 0)
-            return false;
-        animateStep_ = step;
-        return true;
-    }
-    if (EqualsNoCase(name, "accel")) {
-        accel_ = value;
-        return true;
-    }
+    static constexpr SAttributeEntry<SButton> kAttributes[] = {
+        {"animate", [](SButton& b, std::string_view v, bool) { return b.SetAnimate(text::ParseBool(v)), true; }},
+        {"animateStep",
+         [](SButton& b, std::string_view v, bool) {
+             int step = 0;
+             return text::ParseInt(v, step) && b.SetAnimateStep(step);
+         }},
+        {"accel", [](SButton& b, std::string_view v, bool) { return b.SetAccel(v), true; }},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SWindow::SetAttribute(name, value, loading);
+}
+
+void SButton::SetAnimate(bool animate)
+{
+    animate_ = animate;
+    if (!animate_)
+        StopFade();
+}
+
+bool SButton::SetAnimateStep(int step)
+{
+    if (step <= 0)
+        return false;
+    animateStep_ = step;
+    return true;
 }
 
 void SButton::OnStateChanged(DWORD oldState, DWORD newState)

@@ -21,8 +21,13 @@ public:
     // 0..255; 255 means no fade is running.
     std::uint8_t GetFadeAlpha() const { return fadeAlpha_; }
     bool IsAnimate() const { return animate_; }
+    // Turning the fade off stops a running one.
+    void SetAnimate(bool animate);
     int GetAnimateStep() const { return animateStep_; }
+    // False, and the step kept, for a step below 1.
+    [[nodiscard]] bool SetAnimateStep(int step);
     const std::string& GetAccel() const { return accel_; }
+    void SetAccel(std::string_view accel) { accel_ = accel; }
 
     void OnNextFrame() override;
 

@@ -1,6 +1,7 @@
 #include "platform/ui/SComboBox.h"
 
 #include "platform/ui/ControlSupport.h"
+#include "platform/ui/SMarkupReader.h"
 
 #include <pugixml.hpp>
 
@@ -16,13 +17,13 @@ std::unique_ptr<SListBox> SComboBox::CreateListBox(const pugi::xml_node& comboNo
 {
     auto list = std::make_unique<SListBox>();
     if (pugi::xml_node style = comboNode.child("liststyle"))
-        list->InitFromXml(style);
+        SMarkupReader::InitWindow(*list, style);
     list->SetAttribute("pos", "0,0,-0,-0");
     list->SetAttribute("hotTrack", "1");
     list->SetID(kListBoxId);
-    for (pugi::xml_node item : comboNode.child("items").children("item"))
-        list->AddString(controls::ResolveText(item.attribute("text").as_string()), item.attribute("icon").as_int(0),
-                        static_cast<LPARAM>(item.attribute("data").as_llong(0)));
+    SMarkupReader::ReadItems(comboNode.child("items"), [&](std::string_view text, int icon, LPARAM data) {
+        list->AddString(controls::ResolveText(text), icon, data);
+    });
     if (initialSel_ >= 0)
         list->SetCurSel(initialSel_);
     return list;

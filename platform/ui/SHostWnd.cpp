@@ -2,6 +2,7 @@
 
 #include "platform/ui/INativeWindow.h"
 #include "platform/ui/SApplication.h"
+#include "platform/ui/SMarkupReader.h"
 #include "platform/ui/TextParse.h"
 #include "platform/ui/UiLog.h"
 
@@ -117,7 +118,7 @@ bool SHostWnd::BuildFromXml(const pugi::xml_node& soui)
         SOUI_LOG_ERROR("layout " + layoutName_ + " has no root element");
         return false;
     }
-    root_->InitFromXml(rootNode);
+    SMarkupReader::InitWindow(*root_, rootNode);
     layoutDirty_ = true;
     return true;
 }

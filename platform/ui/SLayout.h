@@ -58,7 +58,8 @@ struct SLayoutParam {
     int layoutGravity = GRAVITY_UNSET;
     CRect extend;
 
-    // Takes the layout attributes above; false for other names or bad values.
+    // Takes the layout attributes above (through a table of the names);
+    // false for other names or bad values.
     bool SetAttribute(std::string_view name, std::string_view value);
 };
 
@@ -67,6 +68,13 @@ bool ParsePos(std::string_view value, SLayoutParam& param);
 // Parses "x,y" / "l,t,r,b" integer lists (blanks and "px"/"dp" allowed).
 // Returns the number of values read, or 0 when any item is not a number.
 int ParseIntList(std::string_view value, int* out, int maxCount);
+// Which value counts ParseRect takes: one value sets all four edges, four
+// are left, top, right and bottom, and (RectForms::OneTwoFour) two are the
+// left and right, then the top and bottom edge.
+enum class RectForms { OneTwoFour, OneFour };
+// Parses an "l,t,r,b" rectangle; false (and `out` unchanged) for another
+// count or a bad number.
+bool ParseRect(std::string_view value, CRect& out, RectForms forms = RectForms::OneTwoFour);
 // "left"/"top" 0, "center"/"middle" 1, "right"/"bottom" 2; GRAVITY_UNSET otherwise.
 int ParseGravity(std::string_view value);
 

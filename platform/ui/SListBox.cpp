@@ -2,6 +2,7 @@
 
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/SLayout.h"
+#include "platform/ui/SMarkupReader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -64,9 +65,9 @@ bool SListBox::CreateChildFromXml(const pugi::xml_node& element)
 {
     if (std::strcmp(element.name(), "items") != 0)
         return SWindow::CreateChildFromXml(element);
-    for (pugi::xml_node item : element.children("item"))
-        AddString(controls::ResolveText(item.attribute("text").as_string()), item.attribute("icon").as_int(0),
-                  static_cast<LPARAM>(item.attribute("data").as_llong(0)));
+    SMarkupReader::ReadItems(element, [this](std::string_view text, int icon, LPARAM data) {
+        AddString(controls::ResolveText(text), icon, data);
+    });
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/SHostWnd.h"
 #include "platform/ui/SLayout.h"
+#include "platform/ui/SMarkupReader.h"
 
 #include <pugixml.hpp>
 
@@ -138,7 +139,7 @@ int STabCtrl::InsertItem(std::string_view xml, int index)
     } else {
         raw = static_cast<STabPage*>(InsertChild(std::move(page), index > 0 ? GetItem(index - 1) : nullptr));
     }
-    raw->InitFromXml(doc.first_child());
+    SMarkupReader::InitWindow(*raw, doc.first_child());
     if (index <= curSel_ && count > 0)
         ++curSel_;
     UpdatePages();
