@@ -29,6 +29,9 @@ public:
     const SImagePtr& GetHorzImage() const { return horz_; }
 
 private:
+    template <void (SSkinNewScrollbar::*Set)(SImagePtr)>
+    static bool SetImageAttr(SSkinNewScrollbar& skin, std::string_view value, bool loading);
+
     SImagePtr vert_;
     SImagePtr horz_;
 };

@@ -1,5 +1,6 @@
 #include "platform/ui/SButton.h"
 
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/TextParse.h"
 
@@ -19,11 +20,7 @@ bool SButton::SetAttribute(std::string_view name, std::string_view value, bool l
 {
     static constexpr SAttributeEntry<SButton> kAttributes[] = {
         {"animate", [](SButton& b, std::string_view v, bool) { return b.SetAnimate(text::ParseBool(v)), true; }},
-        {"animateStep",
-         [](SButton& b, std::string_view v, bool) {
-             int step = 0;
-             return text::ParseInt(v, step) && b.SetAnimateStep(step);
-         }},
+        {"animateStep", controls::SetInt<&SButton::SetAnimateStep>},
         {"accel", [](SButton& b, std::string_view v, bool) { return b.SetAccel(v), true; }},
     };
     if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
@@ -97,7 +94,7 @@ void SButton::DrawSkinWithFade(IRenderTarget& rt, const CRect& rc)
         return;
     std::uint8_t skinAlpha = skin->GetAlpha();
     if (fadeAlpha_ == 255) {
-        skin->DrawByIndex(rt, rc, SkinIndex(), skinAlpha);
+        skin->DrawByIndex(rt, rc, skin->StateIndex(GetState()), skinAlpha);
         return;
     }
     // Cross-fade between the normal and the hover image.

@@ -43,7 +43,7 @@ public:
 
     virtual int GetCurSel() const = 0;
     // Selects an item (-1: none) without raising an event.
-    virtual bool SetCurSel(int index) = 0;
+    [[nodiscard]] virtual bool SetCurSel(int index) = 0;
     virtual int GetCount() const = 0;
     virtual std::string GetLBText(int index) const = 0;
 
@@ -55,8 +55,12 @@ public:
     // The handle of the open drop-down popup, 0 when closed.
     HWND GetDropDownHwnd() const;
     bool IsDropList() const { return dropList_; }
+    void SetDropList(bool dropList) { dropList_ = dropList; }
     int GetDropHeight() const { return dropHeight_; }
+    // The most height of the drop-down; below 0 counts as 0.
+    void SetDropHeight(int height) { dropHeight_ = height < 0 ? 0 : height; }
     SSkinObjBase* GetBtnSkin() const { return btnSkin_; }
+    void SetBtnSkin(SSkinObjBase* skin) { btnSkin_ = skin; }
     // The drop button's state word (hover, pressed, disabled bits).
     DWORD GetBtnState() const { return btnState_; }
     // The rectangle of the drop button.

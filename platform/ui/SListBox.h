@@ -65,6 +65,15 @@ public:
     int GetItemHeight() const { return itemHeight_; }
     void SetItemHeight(int height);
     bool IsHotTrack() const { return hotTrack_; }
+    void SetHotTrack(bool hotTrack) { hotTrack_ = hotTrack; }
+    // Pixels per wheel notch, 0 for one item; below 0 counts as 0.
+    void SetScrollSpeed(int speed) { scrollSpeed_ = speed < 0 ? 0 : speed; }
+    void SetItemSkin(SSkinObjBase* skin) { itemSkin_ = skin; }
+    void SetIconSkin(SSkinObjBase* skin) { iconSkin_ = skin; }
+    void SetScrollBarSkin(SSkinObjBase* skin) { scroll_.SetSkin(skin); }
+    void SetItemBkgndColor(SColor color) { colorItemBkgnd_ = color; }
+    void SetItemSelBkgndColor(SColor color) { colorItemSelBkgnd_ = color; }
+    void SetSelTextColor(SColor color) { colorSelText_ = color; }
     // The item at a point, or -1.
     int HitTest(CPoint pt) const;
     // The rectangle of an item in host client coordinates (may lie outside

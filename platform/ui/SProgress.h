@@ -22,9 +22,13 @@ public:
     int GetMin() const { return min_; }
     int GetMax() const { return max_; }
     bool IsVertical() const { return vertical_; }
+    void SetVertical(bool vertical) { vertical_ = vertical; }
     bool IsShowPercent() const { return showPercent_; }
+    void SetShowPercent(bool show) { showPercent_ = show; }
     SSkinObjBase* GetBkgndSkin() const { return bkgndSkin_; }
+    void SetBkgndSkin(SSkinObjBase* skin) { bkgndSkin_ = skin; }
     SSkinObjBase* GetPosSkin() const { return posSkin_; }
+    void SetPosSkin(SSkinObjBase* skin) { posSkin_ = skin; }
 
 protected:
     void OnPaint(IRenderTarget& rt) override;

@@ -33,6 +33,10 @@ public:
     bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
 
+    // The scroll-bar skin; repaints.
+    void SetBarSkin(SSkinObjBase* skin);
+    // Turns the bar and places its parts again.
+    void SetVertical(bool vertical);
     void SetRange(int total, int page);
     // Moves to `pos` (clamped) without raising an event.
     void SetPos(int pos);

@@ -22,7 +22,9 @@ public:
     const SImagePtr& GetImage() const { return image_; }
     void SetStates(int states) { states_ = states > 0 ? states : 1; }
     bool IsVertical() const { return vertical_; }
+    void SetVertical(bool vertical) { vertical_ = vertical; }
     bool IsTile() const { return tile_; }
+    void SetTile(bool tile) { tile_ = tile; }
 
 protected:
     // The source rectangle of state `index` within the image.

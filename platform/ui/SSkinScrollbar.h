@@ -56,8 +56,11 @@ public:
     virtual CRect GetPartRect(int part, int state, bool vertical) const;
 
     int GetMargin() const { return margin_; }
+    void SetMargin(int margin) { margin_ = margin; }
     bool HasGripper() const { return hasGripper_; }
+    void SetHasGripper(bool gripper) { hasGripper_ = gripper; }
     bool HasInactive() const { return hasInactive_; }
+    void SetHasInactive(bool inactive) { hasInactive_ = inactive; }
 
 protected:
     // Draws `src` of `image` into `rc` as the bar's nine-patch: `margin` at

@@ -56,7 +56,10 @@ public:
     int ValueFromPoint(CPoint pt) const;
 
     SSkinObjBase* GetThumbSkin() const { return thumbSkin_; }
+    // Both repaint.
+    void SetThumbSkin(SSkinObjBase* skin);
     bool IsThumbInRail() const { return thumbInRail_; }
+    void SetThumbInRail(bool inRail);
     bool IsDragging() const { return dragging_; }
     int GetHoverPart() const { return hoverPart_; }
 

@@ -55,6 +55,18 @@ public:
     STabCtrl();
     bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
 
+    // The setters of the attributes above place the pages again or repaint
+    // as the change needs, at once.
+    void SetTabAlign(Align align);
+    void SetTabWidth(int width) { SetTabMetric(tabWidth_, width); }
+    void SetTabHeight(int height) { SetTabMetric(tabHeight_, height); }
+    void SetTabInterSize(int size) { SetTabMetric(tabInterSize_, size); }
+    // Offset of the first tab along the row and across it.
+    void SetTabPos(int along, int across);
+    void SetDotted(bool dotted) { dotted_ = dotted; }
+    void SetTabSkin(SSkinObjBase* skin);
+    void SetTabInterSkin(SSkinObjBase* skin);
+
     int GetItemCount() const;
     STabPage* GetItem(int index) const;
     // Adds a page built from markup (a "page" element) at `index` (-1: at the
@@ -87,6 +99,7 @@ protected:
 
 private:
     bool IsHorizontal() const { return align_ == AlignTop || align_ == AlignBottom; }
+    void SetTabMetric(int& field, int value);
     // Gives every page the page rectangle and shows only the current one.
     void UpdatePages();
 

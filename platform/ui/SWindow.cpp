@@ -195,13 +195,6 @@ namespace {
 // The entry functions of the window attributes that share a value type.
 using WindowEntry = SAttributeEntry<SWindow>;
 
-template <void (SWindow::*Set)(bool)>
-bool SetBool(SWindow& w, std::string_view v, bool)
-{
-    (w.*Set)(text::ParseBool(v));
-    return true;
-}
-
 template <void (SWindow::*Set)(const CRect&)>
 bool SetRect(SWindow& w, std::string_view v, bool)
 {
@@ -219,16 +212,6 @@ bool SetStateTextColor(SWindow& w, std::string_view v, bool)
     if (!controls::ParseColorAttr(v, c))
         return false;
     w.SetTextColor(c, State);
-    return true;
-}
-
-template <void (SWindow::*Set)(SColor)>
-bool SetColor(SWindow& w, std::string_view v, bool)
-{
-    SColor c;
-    if (!controls::ParseColorAttr(v, c))
-        return false;
-    (w.*Set)(c);
     return true;
 }
 
@@ -281,14 +264,7 @@ bool SWindow::SetAttribute(std::string_view name, std::string_view value, bool l
     constexpr AttrEffect kRepaint = AttrEffect::Repaint;
     constexpr AttrEffect kRelayout = AttrEffect::Relayout;
     static constexpr WindowEntry kAttributes[] = {
-        {"id",
-         [](SWindow& w, std::string_view v, bool) {
-             int n = 0;
-             if (!text::ParseInt(v, n))
-                 return false;
-             w.SetID(n);
-             return true;
-         }},
+        {"id", controls::SetInt<&SWindow::SetID>},
         {"name", [](SWindow& w, std::string_view v, bool) { return w.SetName(text::Trim(v)), true; }},
         {"text", [](SWindow& w, std::string_view v, bool) { return w.SetWindowText(v), true; }},
         {"tip", [](SWindow& w, std::string_view v, bool) { return w.SetToolTipText(v), true; }},
@@ -308,8 +284,8 @@ bool SWindow::SetAttribute(std::string_view name, std::string_view value, bool l
         {"colorTextHover", SetStateTextColor<1>, kRepaint},
         {"colorTextPush", SetStateTextColor<2>, kRepaint},
         {"colorTextDisable", SetStateTextColor<3>, kRepaint},
-        {"colorBkgnd", SetColor<&SWindow::SetBkgndColor>, kRepaint},
-        {"colorBorder", SetColor<&SWindow::SetBorderColor>, kRepaint},
+        {"colorBkgnd", controls::SetColor<&SWindow::SetBkgndColor>, kRepaint},
+        {"colorBorder", controls::SetColor<&SWindow::SetBorderColor>, kRepaint},
         {"font",
          [](SWindow& w, std::string_view v, bool) {
              SFontDesc f = w.GetFont();
@@ -331,20 +307,12 @@ bool SWindow::SetAttribute(std::string_view name, std::string_view value, bool l
          kRepaint},
         {"show", SetShown},
         {"visible", SetShown},
-        {"display", SetBool<&SWindow::SetDisplay>, kRelayout},
+        {"display", controls::SetBool<&SWindow::SetDisplay>, kRelayout},
         {"enable", [](SWindow& w, std::string_view v, bool) { return w.EnableWindow(text::ParseBool(v)), true; }},
-        {"focusable", SetBool<&SWindow::SetFocusable>},
-        {"drawFocusRect", SetBool<&SWindow::SetDrawFocusRect>},
-        {"msgTransparent", SetBool<&SWindow::SetMsgTransparent>},
-        {"alpha",
-         [](SWindow& w, std::string_view v, bool) {
-             int n = 0;
-             if (!text::ParseInt(v, n) || n < 0 || n > 255)
-                 return false;
-             w.SetAlpha(std::uint8_t(n));
-             return true;
-         },
-         kRepaint},
+        {"focusable", controls::SetBool<&SWindow::SetFocusable>},
+        {"drawFocusRect", controls::SetBool<&SWindow::SetDrawFocusRect>},
+        {"msgTransparent", controls::SetBool<&SWindow::SetMsgTransparent>},
+        {"alpha", controls::SetAlpha<&SWindow::SetAlpha>, kRepaint},
         {"margin", SetRect<&SWindow::SetMargin>, kRelayout},
         {"margin-x", SetMarginAxis<true>, kRelayout},
         {"margin-y", SetMarginAxis<false>, kRelayout},
@@ -368,7 +336,7 @@ bool SWindow::SetAttribute(std::string_view name, std::string_view value, bool l
          kRelayout},
         {"class",
          [](SWindow& w, std::string_view v, bool loading) { return SMarkupReader::ApplyStyle(w, v, loading); }},
-        {"checked", SetBool<&SWindow::SetCheck>},
+        {"checked", controls::SetBool<&SWindow::SetCheck>},
     };
     if (layout_.SetAttribute(name, value)) {
         if (!loading)

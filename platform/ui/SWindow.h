@@ -266,9 +266,6 @@ protected:
     // Paints the children after the window itself.
     virtual void DrawChildren(IRenderTarget& rt);
 
-    // The skin index of the current state (SkinIndexFromState).
-    int SkinIndex() const { return SkinIndexFromState(state_); }
-
 private:
     friend class SHostWnd;
     friend class SMarkupReader;

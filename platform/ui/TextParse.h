@@ -14,5 +14,8 @@ bool ParseInt(std::string_view s, int& out);
 bool ParseFloat(std::string_view s, float& out);
 // "0" and "false" are false, anything else non-empty is true.
 bool ParseBool(std::string_view s);
+// The on/off flags of the stock controls: empty and "0" are off, anything
+// else (also "false") is on.
+constexpr bool ParseFlag(std::string_view s) { return !s.empty() && s != "0"; }
 
 } // namespace SOUI::text
