@@ -22,7 +22,7 @@ std::unique_ptr<SListBox> QvComboBox::CreateListBox(const pugi::xml_node& comboN
                         data);
     });
     if (initialSel_ != -1)
-        list->SetCurSel(initialSel_);
+        (void)list->SetCurSel(initialSel_); // an index out of range selects nothing
     return list;
 }
 

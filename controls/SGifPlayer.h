@@ -27,7 +27,7 @@ public:
     SGifPlayer();
     ~SGifPlayer() override;
 
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
 
     // Plays a GIF file: on success the player owns a new "gif" skin made from
@@ -56,7 +56,7 @@ protected:
 
 private:
     // Loads a file into a new skin of that class and plays it.
-    bool ShowFile(std::string_view skinClass, const std::string& path);
+    [[nodiscard]] bool ShowFile(std::string_view skinClass, const std::string& path);
     // Starts from frame 0 and takes animation frames when shown and animated.
     void Restart();
     void StartTimeline();

@@ -26,7 +26,7 @@ public:
         this->SetFocusable(true);
     }
 
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override
     {
         static constexpr SAttributeEntry<TwoFaceButton> kAttributes[] = {
             {"focusSkin",

@@ -25,7 +25,7 @@ class TwoFaceTexts {
 public:
     // Takes one of the attributes above for `wnd` (through a table of the
     // names); false for other names and for values that do not parse.
-    bool SetAttribute(SWindow& wnd, std::string_view name, std::string_view value);
+    [[nodiscard]] bool SetAttribute(SWindow& wnd, std::string_view name, std::string_view value);
 
     // The typed setters of those attributes; face 0 is unchecked, 1 checked.
     // Tips and texts are translated here (SetAttribute resolves string-table

@@ -22,7 +22,7 @@ SSkinObjBase* FindSkin(std::string_view name);
 // The same, logging "<what> not in the skin table: <name>" when there is none.
 SSkinObjBase* FindSkinLogged(std::string_view name, std::string_view what);
 // A colour attribute ("@color/name" or a colour notation); false when bad.
-bool ParseColorAttr(std::string_view value, SColor& out);
+[[nodiscard]] bool ParseColorAttr(std::string_view value, SColor& out);
 // "@string/name" resolved through the string table; other text as is.
 std::string ResolveText(std::string_view value);
 // Translates a text of a window in the translation context of its host.

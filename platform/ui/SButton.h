@@ -16,7 +16,7 @@ class SButton : public SWindow, public ITimelineHandler {
 public:
     SButton();
     ~SButton() override;
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
 
     // 0..255; 255 means no fade is running.
     std::uint8_t GetFadeAlpha() const { return fadeAlpha_; }

@@ -15,7 +15,7 @@ class SCheckBox : public SWindow {
 
 public:
     SCheckBox();
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
     SSkinObjBase* GetFocusSkin() const { return focusSkin_; }
     void SetFocusSkin(SSkinObjBase* skin) { focusSkin_ = skin; }

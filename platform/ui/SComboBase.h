@@ -38,7 +38,7 @@ class SComboBase : public SWindow {
 public:
     SComboBase();
     ~SComboBase() override;
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
 
     virtual int GetCurSel() const = 0;

@@ -151,6 +151,15 @@ bool SetInt(int& field, std::string_view value)
 
 } // namespace
 
+void SLayoutParam::SetInsets(const CRect& insets)
+{
+    posCount = 4;
+    pos[0] = {SPosItem::FromNear, insets.left};
+    pos[1] = {SPosItem::FromNear, insets.top};
+    pos[2] = {SPosItem::FromFar, insets.right};
+    pos[3] = {SPosItem::FromFar, insets.bottom};
+}
+
 bool SLayoutParam::SetAttribute(std::string_view name, std::string_view value)
 {
     using Entry = SAttributeEntry<SLayoutParam>;

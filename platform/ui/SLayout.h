@@ -58,13 +58,16 @@ struct SLayoutParam {
     int layoutGravity = GRAVITY_UNSET;
     CRect extend;
 
+    // Anchors the window at these distances inside its parent's content
+    // edges, as "pos" "l,t,-r,-b" does.
+    void SetInsets(const CRect& insets);
     // Takes the layout attributes above (through a table of the names);
     // false for other names or bad values.
-    bool SetAttribute(std::string_view name, std::string_view value);
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value);
 };
 
 // Parses "pos"; false (and `param` unchanged) unless it holds 2 or 4 items.
-bool ParsePos(std::string_view value, SLayoutParam& param);
+[[nodiscard]] bool ParsePos(std::string_view value, SLayoutParam& param);
 // Parses "x,y" / "l,t,r,b" integer lists (blanks and "px"/"dp" allowed).
 // Returns the number of values read, or 0 when any item is not a number.
 int ParseIntList(std::string_view value, int* out, int maxCount);
@@ -74,7 +77,7 @@ int ParseIntList(std::string_view value, int* out, int maxCount);
 enum class RectForms { OneTwoFour, OneFour };
 // Parses an "l,t,r,b" rectangle; false (and `out` unchanged) for another
 // count or a bad number.
-bool ParseRect(std::string_view value, CRect& out, RectForms forms = RectForms::OneTwoFour);
+[[nodiscard]] bool ParseRect(std::string_view value, CRect& out, RectForms forms = RectForms::OneTwoFour);
 // "left"/"top" 0, "center"/"middle" 1, "right"/"bottom" 2; GRAVITY_UNSET otherwise.
 int ParseGravity(std::string_view value);
 

@@ -261,7 +261,7 @@ void SListBox::SelectByUser(int index)
     if (index < 0 || index >= GetCount() || index == curSel_)
         return;
     const int old = curSel_;
-    SetCurSel(index);
+    (void)SetCurSel(index); // in range, checked above
     EventLBSelChanged evt(this, old, index);
     FireEvent(evt);
 }

@@ -46,21 +46,21 @@ public:
     };
 
     SListBox();
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
 
     // Inserts an item at `index` (-1 appends) and returns its index.
     int AddString(std::string_view text, int icon = 0, LPARAM data = 0, int index = -1);
-    bool DeleteString(int index);
+    [[nodiscard]] bool DeleteString(int index);
     void DeleteAll();
     int GetCount() const { return static_cast<int>(items_.size()); }
     const Item* GetItem(int index) const;
     std::string GetText(int index) const;
     LPARAM GetItemData(int index) const;
-    bool SetItemData(int index, LPARAM data);
+    [[nodiscard]] bool SetItemData(int index, LPARAM data);
     // Selects an item (-1: none) without raising an event; returns false
     // for an index out of range.
-    bool SetCurSel(int index);
+    [[nodiscard]] bool SetCurSel(int index);
     int GetCurSel() const { return curSel_; }
     int GetItemHeight() const { return itemHeight_; }
     void SetItemHeight(int height);

@@ -41,7 +41,7 @@ public:
     static void InitWindow(SWindow& wnd, const pugi::xml_node& node);
     // Creates a window of the element's class as the last child of `parent`
     // and builds it; nullptr, logged, for an unknown class.
-    static SWindow* CreateChild(SWindow& parent, const pugi::xml_node& element);
+    [[nodiscard]] static SWindow* CreateChild(SWindow& parent, const pugi::xml_node& element);
     // Builds a child for each element below `node` through the parent's
     // CreateChildFromXml. False when one was not taken (the others are built).
     [[nodiscard]] static bool CreateChildren(SWindow& parent, const pugi::xml_node& node);

@@ -31,7 +31,7 @@ public:
     // its value was accepted. Derived classes handle their own names and pass
     // the rest to their base. `loading` is true while the object is built
     // from markup (a window then defers layout and repaint).
-    virtual bool SetAttribute(std::string_view name, std::string_view value, bool loading = false);
+    [[nodiscard]] virtual bool SetAttribute(std::string_view name, std::string_view value, bool loading = false);
 };
 
 // Declares the class-membership chain of `ThisClass`, derived from

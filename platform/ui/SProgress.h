@@ -11,7 +11,7 @@ class SProgress : public SWindow {
     SOUI_CLASS_NAME(SProgress, SWindow, "progress");
 
 public:
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
 
     // Stores value clamped into [min, max] and repaints; raises no event.

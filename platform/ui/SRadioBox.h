@@ -22,7 +22,7 @@ class SRadioBox : public SWindow {
 
 public:
     SRadioBox();
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
 
     // Checks this button and unchecks the other members of its group.

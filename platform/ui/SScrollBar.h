@@ -30,7 +30,7 @@ class SScrollBar : public SWindow {
 
 public:
     SScrollBar();
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
 
     // The scroll-bar skin; repaints.

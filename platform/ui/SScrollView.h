@@ -20,7 +20,7 @@ class SScrollView : public SWindow {
 
 public:
     SScrollView();
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
 
     // The view's size as last laid out.
     CSize GetViewSize() const { return view_; }

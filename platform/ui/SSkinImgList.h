@@ -16,7 +16,7 @@ public:
     using SSkinObjBase::DrawByIndex;
     CSize GetSkinSize() const override;
     int GetStates() const override { return states_; }
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
 
     void SetImage(SImagePtr image) { image_ = std::move(image); }
     const SImagePtr& GetImage() const { return image_; }

@@ -76,11 +76,11 @@ public:
     const std::string& GetName() const { return name_; }
     void SetName(std::string_view name) { name_ = name; }
 
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
 
 protected:
     // Loads an image resource through the application's resource provider.
-    static SImagePtr LoadImageResource(std::string_view address);
+    [[nodiscard]] static SImagePtr LoadImageResource(std::string_view address);
 
 private:
     std::string name_;

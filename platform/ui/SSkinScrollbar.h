@@ -46,7 +46,7 @@ public:
     using SSkinObjBase::DrawByState;
     void DrawByIndex(IRenderTarget& rt, const CRect& rc, int index, std::uint8_t alpha) override;
     using SSkinObjBase::DrawByIndex;
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
 
     // Whether the bar has arrow buttons to lay out.
     virtual bool HasArrow() const { return true; }

@@ -44,7 +44,7 @@ public:
     enum Part : int { SC_RAIL = 0, SC_SELECT = 1, SC_THUMB = 2, SC_RAILBACK = 3 };
 
     SSliderBar();
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
 
     // The rectangle of a part in host client coordinates.

@@ -12,7 +12,7 @@ class SStatic : public SWindow {
 
 public:
     SStatic();
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
     bool IsMultiLines() const { return multiLines_; }
     // Word wrap on or off (the text mode follows).

@@ -268,7 +268,7 @@ void STabCtrl::UpdatePages()
                             + std::to_string(client.bottom - pages.bottom);
     for (int i = 0; i < GetItemCount(); ++i) {
         STabPage* page = GetItem(i);
-        page->GetLayoutParam().SetAttribute("pos", pos);
+        (void)page->GetLayoutParam().SetAttribute("pos", pos); // four numbers: always taken
         page->SetVisible(i == curSel_, false);
     }
     RequestRelayout();
@@ -345,7 +345,7 @@ void STabCtrl::OnLButtonDown(UINT flags, CPoint pt)
     SWindow::OnLButtonDown(flags, pt);
     const int hit = HitTest(pt);
     if (hit >= 0)
-        SetCurSel(hit);
+        (void)SetCurSel(hit);
 }
 
 void STabCtrl::OnMouseMove(UINT flags, CPoint pt)

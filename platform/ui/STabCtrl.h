@@ -25,7 +25,7 @@ class STabPage : public SWindow {
     SOUI_CLASS_NAME(STabPage, SWindow, "page");
 
 public:
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     const std::string& GetTitle() const { return title_; }
     void SetTitle(std::string_view title);
 
@@ -53,7 +53,7 @@ public:
     enum Align : int { AlignTop = 0, AlignLeft = 1, AlignBottom = 2, AlignRight = 3 };
 
     STabCtrl();
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
 
     // The setters of the attributes above place the pages again or repaint
     // as the change needs, at once.
@@ -71,12 +71,12 @@ public:
     STabPage* GetItem(int index) const;
     // Adds a page built from markup (a "page" element) at `index` (-1: at the
     // end) and returns its index, or -1 when the markup is no page.
-    int InsertItem(std::string_view xml, int index = -1);
-    bool RemoveItem(int index);
+    [[nodiscard]] int InsertItem(std::string_view xml, int index = -1);
+    [[nodiscard]] bool RemoveItem(int index);
     // Shows page `index`; raises EventTabSelChanged when it changed.
     // Returns false for an index out of range.
-    bool SetCurSel(int index);
-    bool SetCurSel(std::string_view pageName);
+    [[nodiscard]] bool SetCurSel(int index);
+    [[nodiscard]] bool SetCurSel(std::string_view pageName);
     int GetCurSel() const { return curSel_; }
     // The rectangle of a tab in host client coordinates.
     CRect GetTitleRect(int index) const;

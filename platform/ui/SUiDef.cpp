@@ -84,7 +84,7 @@ void SUiDef::LoadTable(const pugi::xml_node& node, const SResProvider& res, cons
                 SOUI_LOG_ERROR(std::string("bad colour in the colour table: ") + e.name() + "=" + v);
         }
     } else if (kind == "skin") {
-        LoadSkinTable(table, factories);
+        (void)LoadSkinTable(table, factories); // each skin that fails is logged and skipped
     } else if (kind == "style") {
         for (pugi::xml_node e : table.children()) {
             if (e.type() != pugi::node_element)

@@ -102,7 +102,7 @@ public:
     SWindow* FindChildByID(int id, std::string_view className, int depth = -1) const;
 
     // --- markup
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     // What an attribute table entry asks for once it took a value.
     void ApplyAttributeEffect(AttrEffect effect);
     // Builds this window from an element (SMarkupReader::InitWindow): object

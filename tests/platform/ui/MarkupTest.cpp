@@ -65,7 +65,7 @@ TEST_F(Markup, RegistryMatchesWithoutCaseKeepsTheFirstEntryAndSeparatesWindowsFr
     EXPECT_TRUE(s->IsClass("scrollbar"));
     EXPECT_TRUE(s->IsClass("skinObjBase"));
     EXPECT_EQ(f.CreateWindow("newScrollbar"), nullptr);
-    f.UnregisterFactory("newScrollbar", SObjectType::Skin);
+    EXPECT_TRUE(f.UnregisterFactory("newScrollbar", SObjectType::Skin));
 }
 
 TEST_F(Markup, ObjectDefaultsFollowTheBaseClassChainAndAreCompletedByAncestors)
