@@ -10,15 +10,6 @@ namespace SOUI {
 
 class SComboDropDown;
 
-// Raised by a combo box when the user picked another item.
-class EventCBSelChange : public EventArgs {
-public:
-    static constexpr int EventID = 17200;
-    static constexpr std::string_view EventName = "on_combobox_sel_change";
-    EventCBSelChange(SWindow* sender, int sel) : EventArgs(sender, EventID, EventName), nCurSel(sel) {}
-    int nCurSel;
-};
-
 // The part of a combo box that does not depend on what the drop-down shows
 // ("combobase"): the box with the current item's text, the drop button at
 // its right edge and the drop-down popup under it (above it when there is

@@ -9,18 +9,6 @@
 
 namespace SOUI {
 
-// Raised by a list box when the user changed its selection.
-class EventLBSelChanged : public EventArgs {
-public:
-    static constexpr int EventID = 17100;
-    static constexpr std::string_view EventName = "on_listbox_sel_changed";
-    EventLBSelChanged(SWindow* sender, int oldSel, int newSel)
-        : EventArgs(sender, EventID, EventName), nOldSel(oldSel), nNewSel(newSel)
-    {}
-    int nOldSel;
-    int nNewSel;
-};
-
 // A list of text items ("listbox"), one line each, with a vertical scroll
 // bar when they do not fit.
 //

@@ -6,18 +6,6 @@
 
 namespace SOUI {
 
-// Raised by a stand-alone scroll bar when the user moved it.
-class EventScroll : public EventArgs {
-public:
-    static constexpr int EventID = 17400;
-    static constexpr std::string_view EventName = "on_scroll";
-    EventScroll(SWindow* sender, int pos, bool vertical)
-        : EventArgs(sender, EventID, EventName), nPos(pos), bVertical(vertical)
-    {}
-    int nPos;
-    bool bVertical;
-};
-
 // A stand-alone scroll bar ("scrollbar").
 //
 // Attributes: "skin" (a scroll-bar skin), "vertical" (default 1), "max"

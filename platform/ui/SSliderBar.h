@@ -5,15 +5,6 @@
 
 namespace SOUI {
 
-// Raised by a slider when the user moved its value; `nPos` is the new value.
-class EventSliderPos : public EventArgs {
-public:
-    static constexpr int EventID = 17000;
-    static constexpr std::string_view EventName = "on_slider_pos";
-    EventSliderPos(SWindow* sender, int pos) : EventArgs(sender, EventID, EventName), nPos(pos) {}
-    int nPos;
-};
-
 // A slider ("sliderbar"): a progress bar with a thumb the user drags.
 //
 // Attributes beside the progress bar's ("min", "max", "value", "vertical",

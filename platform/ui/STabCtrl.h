@@ -7,18 +7,6 @@
 
 namespace SOUI {
 
-// Raised by a tab control when the selected page changed.
-class EventTabSelChanged : public EventArgs {
-public:
-    static constexpr int EventID = 17300;
-    static constexpr std::string_view EventName = "on_tab_sel_changed";
-    EventTabSelChanged(SWindow* sender, int oldSel, int newSel)
-        : EventArgs(sender, EventID, EventName), uOldSel(oldSel), uNewSel(newSel)
-    {}
-    int uOldSel;
-    int uNewSel;
-};
-
 // One page of a tab control ("page"): a window with a "title" (translated
 // like window texts) shown on its tab.
 class STabPage : public SWindow {
