@@ -77,7 +77,7 @@ bool InitToolkit(ShellState& shell)
         if (english->Load(translation.child("language"))) {
             const std::string name = english->GetName();
             shell.translators->InstallTranslator(std::move(english));
-            shell.translators->SetLanguage(name);
+            (void)shell.translators->SetLanguage(name); // installed just above
         }
     }
     app.SetTranslator(shell.translators.get());

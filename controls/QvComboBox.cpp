@@ -2,6 +2,7 @@
 
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"
+#include "platform/ui/SMarkupReader.h"
 
 #include <pugixml.hpp>
 
@@ -16,13 +17,12 @@ std::unique_ptr<SListBox> QvComboBox::CreateListBox(const pugi::xml_node& comboN
     SApplication* app = SApplication::Instance();
     const SHostWnd* host = GetHostWnd();
     const std::string context = host ? host->GetTranslationContext() : std::string();
-    for (pugi::xml_node item : comboNode.child("items").children("item")) {
-        const std::string text = item.attribute("text").as_string();
-        list->AddString(app ? app->Translate(context, app->UiDef().ResolveString(text)) : text,
-                        item.attribute("icon").as_int(0), static_cast<LPARAM>(item.attribute("data").as_llong(0)));
-    }
+    SMarkupReader::ReadItems(comboNode.child("items"), [&](std::string_view text, int icon, LPARAM data) {
+        list->AddString(app ? app->Translate(context, app->UiDef().ResolveString(text)) : std::string(text), icon,
+                        data);
+    });
     if (initialSel_ != -1)
-        list->SetCurSel(initialSel_);
+        (void)list->SetCurSel(initialSel_); // an index out of range selects nothing
     return list;
 }
 

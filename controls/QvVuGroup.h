@@ -31,7 +31,7 @@ public:
     LevelSource* GetLevelSource() const { return source_; }
     // Registers for animation frames and polls after the first 100 ms.
     // False without an application.
-    bool StartPolling();
+    [[nodiscard]] bool StartPolling();
     // Sets every meter to 0 and stops the frames.
     void StopPolling();
     bool IsPolling() const { return polling_; }

@@ -2,7 +2,9 @@
 
 #include "controls/ControlsLog.h"
 
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/SApplication.h"
+#include "platform/ui/SMarkupReader.h"
 
 #include <string>
 
@@ -26,23 +28,33 @@ SGifPlayer::~SGifPlayer() { StopTimeline(); }
 
 bool SGifPlayer::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    if (!EqualsNoCase(name, "skin"))
-        return SWindow::SetAttribute(name, value, loading);
-    SApplication* app = SApplication::Instance();
-    SSkinObjBase* skin = app ? app->UiDef().GetSkin(value) : nullptr;
-    if (!skin) {
-        QV_LOG_ERROR("gifplayer: skin not in the skin table: " + std::string(value));
-        return false;
-    }
-    if (!skin->IsClass(SSkinAni::GetClassNameStatic()))
-        return false;
-    skin_ = static_cast<SSkinAni*>(skin);
+    static constexpr SAttributeEntry<SGifPlayer> kAttributes[] = {
+        {"skin",
+         [](SGifPlayer& player, std::string_view v, bool loading) {
+             SSkinObjBase* skin = controls::FindSkin(v);
+             if (!skin) {
+                 QV_LOG_ERROR("gifplayer: skin not in the skin table: " + std::string(v));
+                 return false;
+             }
+             if (!skin->IsClass(SSkinAni::GetClassNameStatic()))
+                 return false;
+             player.SetAniSkin(static_cast<SSkinAni*>(skin), !loading);
+             return true;
+         }},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
+    return SWindow::SetAttribute(name, value, loading);
+}
+
+void SGifPlayer::SetAniSkin(SSkinAni* skin, bool restart)
+{
+    skin_ = skin;
     ownSkin_.reset();
-    if (!loading) {
+    if (restart) {
         Restart();
         RequestRelayout();
     }
-    return true;
 }
 
 CSize SGifPlayer::GetDesiredSize(int, int) { return skin_ ? skin_->GetSkinSize() : CSize(); }
@@ -53,8 +65,7 @@ bool SGifPlayer::ShowApngFile(const std::string& path) { return ShowFile("apng",
 
 bool SGifPlayer::ShowFile(std::string_view skinClass, const std::string& path)
 {
-    SApplication* app = SApplication::Instance();
-    std::unique_ptr<SSkinObjBase> made = app ? app->Factories().CreateSkin(skinClass) : nullptr;
+    std::unique_ptr<SSkinObjBase> made = SMarkupReader::NewSkin(skinClass);
     if (!made || !made->IsClass(SSkinAni::GetClassNameStatic()))
         return false;
     std::unique_ptr<SSkinAni> skin(static_cast<SSkinAni*>(made.release()));

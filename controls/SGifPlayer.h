@@ -27,18 +27,21 @@ public:
     SGifPlayer();
     ~SGifPlayer() override;
 
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
 
     // Plays a GIF file: on success the player owns a new "gif" skin made from
     // it, lays out again if its size follows its content, and starts playing
     // if it is shown. False, with the previous skin kept, when the file gives
     // no frame.
-    bool ShowGifFile(const std::string& path);
+    [[nodiscard]] bool ShowGifFile(const std::string& path);
     // The same for an animated PNG. No skin class reads those, so it fails.
-    bool ShowApngFile(const std::string& path);
+    [[nodiscard]] bool ShowApngFile(const std::string& path);
 
     SSkinAni* GetAniSkin() const { return skin_; }
+    // Plays a skin of the skin table (borrowed); with `restart` from frame 0
+    // at once, laying out again, else from the next time it is shown.
+    void SetAniSkin(SSkinAni* skin, bool restart = true);
     // The frame shown, and the time in ms until the next one.
     int GetFrame() const { return frame_; }
     int GetInterval() const { return interval_; }
@@ -53,7 +56,7 @@ protected:
 
 private:
     // Loads a file into a new skin of that class and plays it.
-    bool ShowFile(std::string_view skinClass, const std::string& path);
+    [[nodiscard]] bool ShowFile(std::string_view skinClass, const std::string& path);
     // Starts from frame 0 and takes animation frames when shown and animated.
     void Restart();
     void StartTimeline();

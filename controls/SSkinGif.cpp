@@ -25,16 +25,10 @@ void SplitSource(std::string_view value, std::string_view& type, std::string_vie
 
 } // namespace
 
-int SSkinGif::LoadFromFile(const std::string& path) { return SetFrames(DecodeImageFramesFromFile(path)); }
-
-int SSkinGif::LoadFromMemory(std::span<const unsigned char> bytes) { return SetFrames(DecodeImageFrames(bytes)); }
-
-bool SSkinGif::SetAttribute(std::string_view name, std::string_view value, bool loading)
+bool SSkinGif::LoadFromResource(std::string_view source)
 {
-    if (!EqualsNoCase(name, "src"))
-        return SSkinAni::SetAttribute(name, value, loading);
     std::string_view type, resName;
-    SplitSource(value, type, resName);
+    SplitSource(source, type, resName);
     SApplication* app = SApplication::Instance();
     const ResourceEntry* res = app ? app->Resources().Find(type, resName) : nullptr;
     if (!res || res->size == 0) {
@@ -46,6 +40,20 @@ bool SSkinGif::SetAttribute(std::string_view name, std::string_view value, bool 
         return false;
     }
     return true;
+}
+
+int SSkinGif::LoadFromFile(const std::string& path) { return SetFrames(DecodeImageFramesFromFile(path)); }
+
+int SSkinGif::LoadFromMemory(std::span<const unsigned char> bytes) { return SetFrames(DecodeImageFrames(bytes)); }
+
+bool SSkinGif::SetAttribute(std::string_view name, std::string_view value, bool loading)
+{
+    static constexpr SAttributeEntry<SSkinGif> kAttributes[] = {
+        {"src", [](SSkinGif& skin, std::string_view v, bool) { return skin.LoadFromResource(v); }},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
+    return SSkinAni::SetAttribute(name, value, loading);
 }
 
 } // namespace SOUI

@@ -16,7 +16,10 @@ class SSkinGif : public SSkinAni {
 public:
     int LoadFromFile(const std::string& path) override;
     int LoadFromMemory(std::span<const unsigned char> bytes) override;
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    // Loads the frames of a "src" value; false, logged, when the resource is
+    // missing, empty or not an image.
+    [[nodiscard]] bool LoadFromResource(std::string_view source);
 };
 
 } // namespace SOUI

@@ -4,6 +4,18 @@
 
 namespace SOUI {
 
+// "srcVert" and "srcHorz": an image address; one that does not load is
+// refused and the image kept.
+template <void (SSkinNewScrollbar::*Set)(SImagePtr)>
+bool SSkinNewScrollbar::SetImageAttr(SSkinNewScrollbar& skin, std::string_view value, bool)
+{
+    SImagePtr img = LoadImageResource(value);
+    if (!img)
+        return false;
+    (skin.*Set)(std::move(img));
+    return true;
+}
+
 int SSkinNewScrollbar::GetIdealSize() const { return vert_ ? vert_->Width() / GetStates() : 0; }
 
 CRect SSkinNewScrollbar::GetPartRect(int part, int state, bool vertical) const
@@ -27,14 +39,12 @@ void SSkinNewScrollbar::DrawByState(IRenderTarget& rt, const CRect& rc, DWORD sb
 
 bool SSkinNewScrollbar::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    bool vert = EqualsNoCase(name, "srcVert");
-    if (vert || EqualsNoCase(name, "srcHorz")) {
-        SImagePtr img = LoadImageResource(value);
-        if (!img)
-            return false;
-        (vert ? vert_ : horz_) = std::move(img);
-        return true;
-    }
+    static constexpr SAttributeEntry<SSkinNewScrollbar> kAttributes[] = {
+        {"srcVert", SetImageAttr<&SSkinNewScrollbar::SetVertImage>},
+        {"srcHorz", SetImageAttr<&SSkinNewScrollbar::SetHorzImage>},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SSkinScrollbar::SetAttribute(name, value, loading);
 }
 

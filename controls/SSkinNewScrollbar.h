@@ -15,7 +15,7 @@ class SSkinNewScrollbar : public SSkinScrollbar {
 public:
     void DrawByState(IRenderTarget& rt, const CRect& rc, DWORD sbState, std::uint8_t alpha) override;
     using SSkinScrollbar::DrawByState;
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     void OnColorize(SColor) override {}
 
     bool HasArrow() const override { return false; }
@@ -29,6 +29,9 @@ public:
     const SImagePtr& GetHorzImage() const { return horz_; }
 
 private:
+    template <void (SSkinNewScrollbar::*Set)(SImagePtr)>
+    [[nodiscard]] static bool SetImageAttr(SSkinNewScrollbar& skin, std::string_view value, bool loading);
+
     SImagePtr vert_;
     SImagePtr horz_;
 };

@@ -3,8 +3,8 @@
 #include "controls/ControlsLog.h"
 #include "controls/TwoFaceTexts.h"
 
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/IRenderTarget.h"
-#include "platform/ui/SApplication.h"
 #include "platform/ui/SWindow.h"
 
 #include <string>
@@ -12,8 +12,8 @@
 namespace SOUI {
 
 // What the program's check and radio buttons add to the toolkit's check box
-// or radio box (`Base`): the skin ("skin", eight states) covers the whole
-// control with the caption centred over it; caption, tooltip and text colour
+// or radio box (`Base`): the skin ("skin", eight states: SkinIndexFromState)
+// covers the whole control with the caption centred over it; caption, tooltip and text colour
 // follow the check state as TwoFaceTexts describes; the control is
 // focusable and has no focus image until "focusSkin" names one; its desired
 // size is the skin's when the skin has one.
@@ -26,18 +26,22 @@ public:
         this->SetFocusable(true);
     }
 
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override
     {
-        if (EqualsNoCase(name, "focusSkin")) {
-            SApplication* app = SApplication::Instance();
-            SSkinObjBase* skin = app ? app->UiDef().GetSkin(value) : nullptr;
-            if (!skin) {
-                QV_LOG_ERROR("focus skin not in the skin table: " + std::string(value));
-                return false;
-            }
-            ownFocusSkin_ = skin;
-            return true;
-        }
+        static constexpr SAttributeEntry<TwoFaceButton> kAttributes[] = {
+            {"focusSkin",
+             [](TwoFaceButton& b, std::string_view v, bool) {
+                 SSkinObjBase* skin = controls::FindSkin(v);
+                 if (!skin) {
+                     QV_LOG_ERROR("focus skin not in the skin table: " + std::string(v));
+                     return false;
+                 }
+                 b.SetOwnFocusSkin(skin);
+                 return true;
+             }},
+        };
+        if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+            return *taken;
         if (faces_.SetAttribute(*this, name, value))
             return true;
         return Base::SetAttribute(name, value, loading);
@@ -62,12 +66,13 @@ public:
 
     const TwoFaceTexts& Faces() const { return faces_; }
     SSkinObjBase* GetOwnFocusSkin() const { return ownFocusSkin_; }
+    void SetOwnFocusSkin(SSkinObjBase* skin) { ownFocusSkin_ = skin; }
 
 protected:
     void OnPaint(IRenderTarget& rt) override
     {
         if (SSkinObjBase* skin = this->GetSkin())
-            skin->DrawByIndex(rt, this->GetClientRect(), EightStateIndex(this->GetState()));
+            skin->DrawByIndex(rt, this->GetClientRect(), skin->StateIndex(this->GetState()));
         if (!this->GetWindowText().empty())
             this->DrawText(rt, this->GetWindowText(), GetTextRect(), this->GetTextMode());
     }

@@ -1,5 +1,6 @@
 #include "controls/TwoFaceTexts.h"
 
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"
 #include "platform/ui/SSkinObjBase.h"
@@ -22,27 +23,20 @@ bool ParseInteger(std::string_view s, int& out)
     return ec == std::errc() && end == s.data() + s.size();
 }
 
-// 0 for names "<stem>1", 1 for "<stem>2", -1 otherwise.
-int FaceOf(std::string_view name, std::string_view stem)
+int CurrentFace(const SWindow& wnd) { return wnd.IsChecked() ? 1 : 0; }
+
+// "colortext1" and "colortext2": a colour or a colour-table reference.
+template <int Face>
+bool SetFaceColor(TwoFaceTexts::Target& t, std::string_view value, bool)
 {
-    if (name.size() != stem.size() + 1 || !EqualsNoCase(name.substr(0, stem.size()), stem))
-        return -1;
-    return name.back() == '1' ? 0 : (name.back() == '2' ? 1 : -1);
+    SColor c;
+    if (!controls::ParseColorAttr(value, c))
+        return false;
+    t.faces.SetColor(t.wnd, Face, c);
+    return true;
 }
 
 } // namespace
-
-int EightStateIndex(unsigned state)
-{
-    int index = 0;
-    if (state & WndState_Disable)
-        index = 3;
-    else if (state & WndState_PushDown)
-        index = 2;
-    else if (state & WndState_Hover)
-        index = 1;
-    return (state & WndState_Check) ? index + 4 : index;
-}
 
 void TwoFaceTexts::Translate(SWindow& wnd, Text& text) const
 {
@@ -53,50 +47,72 @@ void TwoFaceTexts::Translate(SWindow& wnd, Text& text) const
 
 bool TwoFaceTexts::SetAttribute(SWindow& wnd, std::string_view name, std::string_view value)
 {
-    const int face = wnd.IsChecked() ? 1 : 0;
-    if (EqualsNoCase(name, "autoCheck"))
-        return ParseInteger(value, autoCheck_);
-    bool* flag = EqualsNoCase(name, "multitip")     ? &multiTip_
-                 : EqualsNoCase(name, "multitext")  ? &multiText_
-                 : EqualsNoCase(name, "multicolor") ? &multiColor_
-                                                    : nullptr;
-    if (flag) {
-        *flag = value != "0";
-        if (*flag) {
-            if (flag == &multiTip_)
-                wnd.SetToolTipText(tip_[face].shown);
-            else if (flag == &multiText_)
-                wnd.SetWindowText(text_[face].shown);
-            else
-                wnd.SetTextColor(color_[face]);
-        }
-        return true;
-    }
-    SApplication* app = SApplication::Instance();
-    if (int i = FaceOf(name, "tip"); i >= 0) {
-        tip_[i].raw = app ? app->UiDef().ResolveString(value) : std::string(value);
-        Translate(wnd, tip_[i]);
-        if (multiTip_ && i == face)
-            wnd.SetToolTipText(tip_[i].shown);
-        return true;
-    }
-    if (int i = FaceOf(name, "text"); i >= 0) {
-        text_[i].raw = app ? app->UiDef().ResolveString(value) : std::string(value);
-        Translate(wnd, text_[i]);
-        if (multiText_ && i == face)
-            wnd.SetWindowText(text_[i].shown);
-        return true;
-    }
-    if (int i = FaceOf(name, "colortext"); i >= 0) {
-        SColor c;
-        if (!(app ? app->UiDef().ResolveColor(value, c) : ParseColor(value, c)))
-            return false;
-        color_[i] = c;
-        if (multiColor_ && i == face)
-            wnd.SetTextColor(c);
-        return true;
-    }
-    return false;
+    using Entry = SAttributeEntry<Target>;
+    static constexpr Entry kAttributes[] = {
+        // Parsed in place: a value with trailing junk is refused but keeps
+        // the number read before it.
+        {"autoCheck", [](Target& t, std::string_view v, bool) { return ParseInteger(v, t.faces.autoCheck_); }},
+        {"multitip", [](Target& t, std::string_view v, bool) { return t.faces.SetMultiTip(t.wnd, v != "0"), true; }},
+        {"multitext", [](Target& t, std::string_view v, bool) { return t.faces.SetMultiText(t.wnd, v != "0"), true; }},
+        {"multicolor",
+         [](Target& t, std::string_view v, bool) { return t.faces.SetMultiColor(t.wnd, v != "0"), true; }},
+        {"tip1",
+         [](Target& t, std::string_view v, bool) { return t.faces.SetTip(t.wnd, 0, controls::ResolveText(v)), true; }},
+        {"tip2",
+         [](Target& t, std::string_view v, bool) { return t.faces.SetTip(t.wnd, 1, controls::ResolveText(v)), true; }},
+        {"text1",
+         [](Target& t, std::string_view v, bool) { return t.faces.SetText(t.wnd, 0, controls::ResolveText(v)), true; }},
+        {"text2",
+         [](Target& t, std::string_view v, bool) { return t.faces.SetText(t.wnd, 1, controls::ResolveText(v)), true; }},
+        {"colortext1", SetFaceColor<0>},
+        {"colortext2", SetFaceColor<1>},
+    };
+    Target target{*this, wnd};
+    return SetFromTable(kAttributes, target, name, value, false).value_or(false);
+}
+
+void TwoFaceTexts::SetMultiTip(SWindow& wnd, bool on)
+{
+    multiTip_ = on;
+    if (on)
+        wnd.SetToolTipText(tip_[CurrentFace(wnd)].shown);
+}
+
+void TwoFaceTexts::SetMultiText(SWindow& wnd, bool on)
+{
+    multiText_ = on;
+    if (on)
+        wnd.SetWindowText(text_[CurrentFace(wnd)].shown);
+}
+
+void TwoFaceTexts::SetMultiColor(SWindow& wnd, bool on)
+{
+    multiColor_ = on;
+    if (on)
+        wnd.SetTextColor(color_[CurrentFace(wnd)]);
+}
+
+void TwoFaceTexts::SetTip(SWindow& wnd, int face, std::string_view tip)
+{
+    tip_[face].raw = tip;
+    Translate(wnd, tip_[face]);
+    if (multiTip_ && face == CurrentFace(wnd))
+        wnd.SetToolTipText(tip_[face].shown);
+}
+
+void TwoFaceTexts::SetText(SWindow& wnd, int face, std::string_view text)
+{
+    text_[face].raw = text;
+    Translate(wnd, text_[face]);
+    if (multiText_ && face == CurrentFace(wnd))
+        wnd.SetWindowText(text_[face].shown);
+}
+
+void TwoFaceTexts::SetColor(SWindow& wnd, int face, SColor color)
+{
+    color_[face] = color;
+    if (multiColor_ && face == CurrentFace(wnd))
+        wnd.SetTextColor(color);
 }
 
 void TwoFaceTexts::ApplyState(SWindow& wnd, bool checked) const

@@ -23,9 +23,26 @@ class SWindow;
 // is current is applied at once, so attribute order does not matter.
 class TwoFaceTexts {
 public:
-    // Takes one of the attributes above for `wnd`; false for other names
-    // and for values that do not parse.
-    bool SetAttribute(SWindow& wnd, std::string_view name, std::string_view value);
+    // Takes one of the attributes above for `wnd` (through a table of the
+    // names); false for other names and for values that do not parse.
+    [[nodiscard]] bool SetAttribute(SWindow& wnd, std::string_view name, std::string_view value);
+
+    // The typed setters of those attributes; face 0 is unchecked, 1 checked.
+    // Tips and texts are translated here (SetAttribute resolves string-table
+    // references first).
+    void SetAutoCheck(int autoCheck) { autoCheck_ = autoCheck; }
+    void SetMultiTip(SWindow& wnd, bool on);
+    void SetMultiText(SWindow& wnd, bool on);
+    void SetMultiColor(SWindow& wnd, bool on);
+    void SetTip(SWindow& wnd, int face, std::string_view tip);
+    void SetText(SWindow& wnd, int face, std::string_view text);
+    void SetColor(SWindow& wnd, int face, SColor color);
+
+    // What the attribute table's entries work on.
+    struct Target {
+        TwoFaceTexts& faces;
+        SWindow& wnd;
+    };
     // Shows the faces of the new check state (for the flags that are on).
     void ApplyState(SWindow& wnd, bool checked) const;
     // Translates the four texts again and shows the current faces.
@@ -51,10 +68,5 @@ private:
     bool multiColor_ = false;
     int autoCheck_ = 0;
 };
-
-// The eight-state index of a check image for a state word: unchecked normal
-// 0, hover 1, pressed 2, disabled 3, and 4..7 the same when checked;
-// disabled wins over pressed, pressed over hover.
-int EightStateIndex(unsigned state);
 
 } // namespace SOUI

@@ -1,6 +1,7 @@
 #include "platform/ui/ControlSupport.h"
 
 #include "platform/ui/SApplication.h"
+#include "platform/ui/UiLog.h"
 
 namespace SOUI::controls {
 
@@ -8,6 +9,14 @@ SSkinObjBase* FindSkin(std::string_view name)
 {
     SApplication* app = SApplication::Instance();
     return app ? app->UiDef().GetSkin(name) : nullptr;
+}
+
+SSkinObjBase* FindSkinLogged(std::string_view name, std::string_view what)
+{
+    SSkinObjBase* skin = FindSkin(name);
+    if (!skin)
+        SOUI_LOG_ERROR(std::string(what) + " not in the skin table: " + std::string(name));
+    return skin;
 }
 
 bool ParseColorAttr(std::string_view value, SColor& out)

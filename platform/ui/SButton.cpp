@@ -1,5 +1,6 @@
 #include "platform/ui/SButton.h"
 
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/TextParse.h"
 
@@ -17,24 +18,29 @@ SButton::~SButton() { StopFade(); }
 
 bool SButton::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    if (EqualsNoCase(name, "animate")) {
-        animate_ = text::ParseBool(value);
-        if (!animate_)
-            StopFade();
-        return true;
-    }
-    if (EqualsNoCase(name, "animateStep")) {
-        int step = 0;
-        if (!text::ParseInt(value, step) || step <= 0)
-            return false;
-        animateStep_ = step;
-        return true;
-    }
-    if (EqualsNoCase(name, "accel")) {
-        accel_ = value;
-        return true;
-    }
+    static constexpr SAttributeEntry<SButton> kAttributes[] = {
+        {"animate", [](SButton& b, std::string_view v, bool) { return b.SetAnimate(text::ParseBool(v)), true; }},
+        {"animateStep", controls::SetInt<&SButton::SetAnimateStep>},
+        {"accel", [](SButton& b, std::string_view v, bool) { return b.SetAccel(v), true; }},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SWindow::SetAttribute(name, value, loading);
+}
+
+void SButton::SetAnimate(bool animate)
+{
+    animate_ = animate;
+    if (!animate_)
+        StopFade();
+}
+
+bool SButton::SetAnimateStep(int step)
+{
+    if (step <= 0)
+        return false;
+    animateStep_ = step;
+    return true;
 }
 
 void SButton::OnStateChanged(DWORD oldState, DWORD newState)
@@ -88,7 +94,7 @@ void SButton::DrawSkinWithFade(IRenderTarget& rt, const CRect& rc)
         return;
     std::uint8_t skinAlpha = skin->GetAlpha();
     if (fadeAlpha_ == 255) {
-        skin->DrawByIndex(rt, rc, SkinIndex(), skinAlpha);
+        skin->DrawByIndex(rt, rc, skin->StateIndex(GetState()), skinAlpha);
         return;
     }
     // Cross-fade between the normal and the hover image.

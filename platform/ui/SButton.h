@@ -16,13 +16,18 @@ class SButton : public SWindow, public ITimelineHandler {
 public:
     SButton();
     ~SButton() override;
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
 
     // 0..255; 255 means no fade is running.
     std::uint8_t GetFadeAlpha() const { return fadeAlpha_; }
     bool IsAnimate() const { return animate_; }
+    // Turning the fade off stops a running one.
+    void SetAnimate(bool animate);
     int GetAnimateStep() const { return animateStep_; }
+    // False, and the step kept, for a step below 1.
+    [[nodiscard]] bool SetAnimateStep(int step);
     const std::string& GetAccel() const { return accel_; }
+    void SetAccel(std::string_view accel) { accel_ = accel; }
 
     void OnNextFrame() override;
 

@@ -1,7 +1,6 @@
 #include "platform/ui/SCheckBox.h"
 
-#include "platform/ui/SApplication.h"
-#include "platform/ui/UiLog.h"
+#include "platform/ui/ControlSupport.h"
 
 #include <algorithm>
 
@@ -19,16 +18,17 @@ SCheckBox::SCheckBox()
 
 bool SCheckBox::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    if (EqualsNoCase(name, "focusSkin")) {
-        SApplication* app = SApplication::Instance();
-        SSkinObjBase* skin = app ? app->UiDef().GetSkin(value) : nullptr;
-        if (!skin) {
-            SOUI_LOG_ERROR("focus skin not in the skin table: " + std::string(value));
-            return false;
-        }
-        focusSkin_ = skin;
-        return true;
-    }
+    static constexpr SAttributeEntry<SCheckBox> kAttributes[] = {
+        {"focusSkin",
+         [](SCheckBox& c, std::string_view v, bool) {
+             SSkinObjBase* skin = controls::FindSkinLogged(v, "focus skin");
+             if (skin)
+                 c.SetFocusSkin(skin);
+             return skin != nullptr;
+         }},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SWindow::SetAttribute(name, value, loading);
 }
 
@@ -59,21 +59,12 @@ CSize SCheckBox::GetDesiredSize(int wid, int hei)
     return {check.cx + gap + text.cx, std::max(check.cy, text.cy)};
 }
 
-int SCheckBox::CheckSkinIndex() const
-{
-    DWORD state = GetState();
-    int index = (state & WndState_Disable) ? 3 : (state & WndState_PushDown) ? 2 : (state & WndState_Hover) ? 1 : 0;
-    if ((state & WndState_Check) && GetSkin() && GetSkin()->GetStates() >= 8)
-        index += 4;
-    return index;
-}
-
 void SCheckBox::OnPaint(IRenderTarget& rt)
 {
     if (GetBkgndColor().IsValid())
         rt.FillRect(GetWindowRect(), GetBkgndColor());
     if (SSkinObjBase* skin = GetSkin())
-        skin->DrawByIndex(rt, GetCheckRect(), CheckSkinIndex());
+        skin->DrawByIndex(rt, GetCheckRect(), skin->StateIndex(GetState()));
     if (!GetWindowText().empty())
         DrawText(rt, GetWindowText(), GetTextRect(), GetTextMode());
 }

@@ -5,8 +5,9 @@
 namespace SOUI {
 
 // A check box ("check"): the check image at the left, the text beside it.
-// "skin" is the check image with 4 states (normal, hover, pressed, disabled)
-// or 8 (the same for unchecked, then checked); "focusSkin" is drawn under
+// "skin" is the check image with 4 states (normal, hover, pressed, disabled;
+// checked shows pressed) or 8 (the same for unchecked, then checked; see
+// SkinIndexFromState); "focusSkin" is drawn under
 // the check image while focused; "checked" sets the check state. A click
 // toggles the check, which raises EventSwndStateChanged.
 class SCheckBox : public SWindow {
@@ -14,9 +15,10 @@ class SCheckBox : public SWindow {
 
 public:
     SCheckBox();
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
     SSkinObjBase* GetFocusSkin() const { return focusSkin_; }
+    void SetFocusSkin(SSkinObjBase* skin) { focusSkin_ = skin; }
 
 protected:
     void OnPaint(IRenderTarget& rt) override;
@@ -26,8 +28,6 @@ protected:
     CRect GetTextRect() const override;
     // The rectangle of the check image.
     CRect GetCheckRect() const;
-    // The index into the check skin for the current state.
-    int CheckSkinIndex() const;
 
 private:
     SSkinObjBase* focusSkin_ = nullptr;

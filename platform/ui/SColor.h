@@ -28,6 +28,6 @@ constexpr SColor RGBA(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8
 // (alpha last), "rgb(r,g,b)" and "rgba(r,g,b,a)" with decimal parts. Returns
 // false and leaves `out` alone for anything else. References to the colour
 // table ("@color/name") are resolved by the UI definition, not here.
-bool ParseColor(std::string_view text, SColor& out);
+[[nodiscard]] bool ParseColor(std::string_view text, SColor& out);
 
 } // namespace SOUI

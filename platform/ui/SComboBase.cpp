@@ -5,6 +5,7 @@
 #include "platform/ui/SHostWnd.h"
 #include "platform/ui/SLayout.h"
 #include "platform/ui/SPopupWnd.h"
+#include "platform/ui/TextParse.h"
 
 #include <algorithm>
 
@@ -64,30 +65,28 @@ SComboBase::~SComboBase() = default;
 
 bool SComboBase::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    int n = 0;
-    if (EqualsNoCase(name, "dropDown")) {
-        dropList_ = value != "0";
-        return true;
-    }
-    if (EqualsNoCase(name, "dropHeight")) {
-        if (ParseIntList(value, &n, 1) != 1)
-            return false;
-        dropHeight_ = std::max(0, n);
-        return true;
-    }
-    if (EqualsNoCase(name, "curSel")) {
-        if (ParseIntList(value, &n, 1) != 1)
-            return false;
-        initialSel_ = n;
-        if (!loading)
-            SetCurSel(n);
-        return true;
-    }
-    if (EqualsNoCase(name, "btnSkin")) {
-        btnSkin_ = controls::FindSkin(value);
-        Invalidate();
-        return true;
-    }
+    static constexpr SAttributeEntry<SComboBase> kAttributes[] = {
+        {"dropDown", [](SComboBase& c, std::string_view v, bool) { return c.SetDropList(v != "0"), true; }},
+        {"dropHeight", controls::SetInt<&SComboBase::SetDropHeight>},
+        {"curSel",
+         [](SComboBase& c, std::string_view v, bool loading) {
+             int n = 0;
+             if (!text::ParseInt(v, n))
+                 return false;
+             c.initialSel_ = n;
+             if (!loading)
+                 (void)c.SetCurSel(n);
+             return true;
+         }},
+        {"btnSkin",
+         [](SComboBase& c, std::string_view v, bool) {
+             c.SetBtnSkin(controls::FindSkin(v));
+             c.Invalidate();
+             return true;
+         }},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SWindow::SetAttribute(name, value, loading);
 }
 

@@ -10,15 +10,6 @@ namespace SOUI {
 
 class SComboDropDown;
 
-// Raised by a combo box when the user picked another item.
-class EventCBSelChange : public EventArgs {
-public:
-    static constexpr int EventID = 17200;
-    static constexpr std::string_view EventName = "on_combobox_sel_change";
-    EventCBSelChange(SWindow* sender, int sel) : EventArgs(sender, EventID, EventName), nCurSel(sel) {}
-    int nCurSel;
-};
-
 // The part of a combo box that does not depend on what the drop-down shows
 // ("combobase"): the box with the current item's text, the drop button at
 // its right edge and the drop-down popup under it (above it when there is
@@ -38,12 +29,12 @@ class SComboBase : public SWindow {
 public:
     SComboBase();
     ~SComboBase() override;
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
 
     virtual int GetCurSel() const = 0;
     // Selects an item (-1: none) without raising an event.
-    virtual bool SetCurSel(int index) = 0;
+    [[nodiscard]] virtual bool SetCurSel(int index) = 0;
     virtual int GetCount() const = 0;
     virtual std::string GetLBText(int index) const = 0;
 
@@ -55,8 +46,12 @@ public:
     // The handle of the open drop-down popup, 0 when closed.
     HWND GetDropDownHwnd() const;
     bool IsDropList() const { return dropList_; }
+    void SetDropList(bool dropList) { dropList_ = dropList; }
     int GetDropHeight() const { return dropHeight_; }
+    // The most height of the drop-down; below 0 counts as 0.
+    void SetDropHeight(int height) { dropHeight_ = height < 0 ? 0 : height; }
     SSkinObjBase* GetBtnSkin() const { return btnSkin_; }
+    void SetBtnSkin(SSkinObjBase* skin) { btnSkin_ = skin; }
     // The drop button's state word (hover, pressed, disabled bits).
     DWORD GetBtnState() const { return btnState_; }
     // The rectangle of the drop button.

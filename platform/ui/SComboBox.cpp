@@ -1,6 +1,7 @@
 #include "platform/ui/SComboBox.h"
 
 #include "platform/ui/ControlSupport.h"
+#include "platform/ui/SMarkupReader.h"
 
 #include <pugixml.hpp>
 
@@ -16,15 +17,15 @@ std::unique_ptr<SListBox> SComboBox::CreateListBox(const pugi::xml_node& comboNo
 {
     auto list = std::make_unique<SListBox>();
     if (pugi::xml_node style = comboNode.child("liststyle"))
-        list->InitFromXml(style);
-    list->SetAttribute("pos", "0,0,-0,-0");
-    list->SetAttribute("hotTrack", "1");
+        SMarkupReader::InitWindow(*list, style);
+    list->GetLayoutParam().SetInsets(CRect());
+    list->SetHotTrack(true);
     list->SetID(kListBoxId);
-    for (pugi::xml_node item : comboNode.child("items").children("item"))
-        list->AddString(controls::ResolveText(item.attribute("text").as_string()), item.attribute("icon").as_int(0),
-                        static_cast<LPARAM>(item.attribute("data").as_llong(0)));
+    SMarkupReader::ReadItems(comboNode.child("items"), [&](std::string_view text, int icon, LPARAM data) {
+        list->AddString(controls::ResolveText(text), icon, data);
+    });
     if (initialSel_ >= 0)
-        list->SetCurSel(initialSel_);
+        (void)list->SetCurSel(initialSel_); // an index out of range selects nothing
     return list;
 }
 
@@ -136,7 +137,7 @@ void SComboBox::OnDropDownClosed(SWindow& popupRoot)
     listBox_.reset(static_cast<SListBox*>(list.release()));
     listInPopup_ = nullptr;
     // What the list shows while open is only a proposal until it is picked.
-    listBox_->SetCurSel(sel_);
+    (void)listBox_->SetCurSel(sel_);
 }
 
 } // namespace SOUI

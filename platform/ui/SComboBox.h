@@ -28,13 +28,13 @@ public:
     ~SComboBox() override;
 
     int GetCurSel() const override;
-    bool SetCurSel(int index) override;
+    [[nodiscard]] bool SetCurSel(int index) override;
     int GetCount() const override;
     std::string GetLBText(int index) const override;
 
     int InsertItem(int index, std::string_view text, int icon = 0, LPARAM data = 0);
     int AddString(std::string_view text, int icon = 0, LPARAM data = 0) { return InsertItem(-1, text, icon, data); }
-    bool DeleteString(int index);
+    [[nodiscard]] bool DeleteString(int index);
     void ResetContent();
     LPARAM GetItemData(int index) const;
     // The drop-down list (made on first use when markup did not build it).

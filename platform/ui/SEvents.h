@@ -109,6 +109,59 @@ public:
     explicit EventKillFocus(SWindow* sender) : EventArgs(sender, EventID, EventName) {}
 };
 
+// The events of the stock controls.
+
+// A selection that moved from `nOldSel` to `nNewSel` (-1: none), raised as
+// event `Id` named `Name`.
+template <int Id, const std::string_view& Name>
+class TEventSelChanged : public EventArgs {
+public:
+    static constexpr int EventID = Id;
+    static constexpr std::string_view EventName = Name;
+    TEventSelChanged(SWindow* sender, int oldSel, int newSel)
+        : EventArgs(sender, EventID, EventName), nOldSel(oldSel), nNewSel(newSel)
+    {}
+    int nOldSel;
+    int nNewSel;
+};
+
+inline constexpr std::string_view kListBoxSelChangedName = "on_listbox_sel_changed";
+inline constexpr std::string_view kTabSelChangedName = "on_tab_sel_changed";
+// The user changed a list box's selection.
+using EventLBSelChanged = TEventSelChanged<17100, kListBoxSelChangedName>;
+// A tab control's selected page changed.
+using EventTabSelChanged = TEventSelChanged<17300, kTabSelChangedName>;
+
+// The user picked another item of a combo box; `nCurSel` is the item.
+class EventCBSelChange : public EventArgs {
+public:
+    static constexpr int EventID = 17200;
+    static constexpr std::string_view EventName = "on_combobox_sel_change";
+    EventCBSelChange(SWindow* sender, int sel) : EventArgs(sender, EventID, EventName), nCurSel(sel) {}
+    int nCurSel;
+};
+
+// The user moved a slider; `nPos` is the new value.
+class EventSliderPos : public EventArgs {
+public:
+    static constexpr int EventID = 17000;
+    static constexpr std::string_view EventName = "on_slider_pos";
+    EventSliderPos(SWindow* sender, int pos) : EventArgs(sender, EventID, EventName), nPos(pos) {}
+    int nPos;
+};
+
+// The user moved a stand-alone scroll bar to `nPos`.
+class EventScroll : public EventArgs {
+public:
+    static constexpr int EventID = 17400;
+    static constexpr std::string_view EventName = "on_scroll";
+    EventScroll(SWindow* sender, int pos, bool vertical)
+        : EventArgs(sender, EventID, EventName), nPos(pos), bVertical(vertical)
+    {}
+    int nPos;
+    bool bVertical;
+};
+
 // A subscriber; returns true when it handled the event.
 using EventHandler = std::function<bool(EventArgs&)>;
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/INativeWindow.h"
 #include "platform/ui/SApplication.h"
+#include "platform/ui/SMarkupReader.h"
 #include "platform/ui/TextParse.h"
 #include "platform/ui/UiLog.h"
 
@@ -99,10 +100,11 @@ bool SHostWnd::BuildFromXml(const pugi::xml_node& soui)
     if (const std::string* ctx = GetHostAttribute("trCtx"))
         trCtx_ = *ctx;
     int w = -1, h = -1;
+    // A missing or bad size leaves that extent to the content.
     if (const std::string* v = GetHostAttribute("width"))
-        text::ParseInt(*v, w);
+        (void)text::ParseInt(*v, w);
     if (const std::string* v = GetHostAttribute("height"))
-        text::ParseInt(*v, h);
+        (void)text::ParseInt(*v, h);
     sizeToContent_[0] = w < 0;
     sizeToContent_[1] = h < 0;
     size_ = {std::max(w, 0), std::max(h, 0)};
@@ -117,7 +119,7 @@ bool SHostWnd::BuildFromXml(const pugi::xml_node& soui)
         SOUI_LOG_ERROR("layout " + layoutName_ + " has no root element");
         return false;
     }
-    root_->InitFromXml(rootNode);
+    SMarkupReader::InitWindow(*root_, rootNode);
     layoutDirty_ = true;
     return true;
 }

@@ -36,9 +36,9 @@ public:
     // hidden, owned by `parent` when that is a live host. Position and size
     // from the arguments when cx/cy are positive, else from the layout.
     // Returns the handle, or 0 (logged) when the layout is missing or bad.
-    HWND Create(HWND parent = 0, int x = 0, int y = 0, int cx = 0, int cy = 0);
+    [[nodiscard]] HWND Create(HWND parent = 0, int x = 0, int y = 0, int cx = 0, int cy = 0);
     // Builds from an already loaded "SOUI" element instead of a layout name.
-    HWND CreateFromXml(const pugi::xml_node& souiNode, HWND parent = 0);
+    [[nodiscard]] HWND CreateFromXml(const pugi::xml_node& souiNode, HWND parent = 0);
     HWND GetHwnd() const { return hwnd_; }
     bool IsWindow() const { return hwnd_ != 0; }
     const std::string& GetLayoutName() const { return layoutName_; }
@@ -82,6 +82,9 @@ public:
     CRect GetWorkArea() const;
     // The mouse cursor's screen position.
     CPoint GetCursorPos() const;
+    // The window commands below (and SetTimer, PostMessage) return false only
+    // when there is no native window (any more); there is nothing a caller
+    // could do about that, so their results may go unread.
     // With AW_HIDE: shrinks the window (towards its centre with AW_CENTER)
     // over `ms` milliseconds and hides it; returns when done.
     bool AnimateHostWindow(DWORD ms, DWORD flags);
@@ -135,7 +138,7 @@ public:
     // Returns true when the window manager took over the move; otherwise the
     // caller follows the mouse with DragMoveTo (client coordinates of the
     // mouse, which stays at the start point relative to the window).
-    bool BeginDragMove(CPoint clientPt);
+    [[nodiscard]] bool BeginDragMove(CPoint clientPt);
     void DragMoveTo(CPoint clientPt);
     // The native window changed size (a user resize); lays out again.
     void OnNativeResized(CSize size);
@@ -173,7 +176,7 @@ protected:
     virtual void OnDestroyWindow();
 
 private:
-    bool BuildFromXml(const pugi::xml_node& soui);
+    [[nodiscard]] bool BuildFromXml(const pugi::xml_node& soui);
     LRESULT DefaultMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void RouteMouse(UINT msg, WPARAM wParam, LPARAM lParam);
     void RouteKey(UINT msg, WPARAM wParam, LPARAM lParam);

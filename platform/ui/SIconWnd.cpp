@@ -6,14 +6,17 @@ namespace SOUI {
 
 bool SIconWnd::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    if (EqualsNoCase(name, "src") || EqualsNoCase(name, "icon")) {
+    static constexpr auto kSetSource = [](SIconWnd& w, std::string_view v, bool) {
         SApplication* app = SApplication::Instance();
-        SImagePtr icon = app ? app->Resources().LoadIcon(value) : nullptr;
+        SImagePtr icon = app ? app->Resources().LoadIcon(v) : nullptr;
         if (!icon)
             return false;
-        SetIcon(std::move(icon));
+        w.SetIcon(std::move(icon));
         return true;
-    }
+    };
+    static constexpr SAttributeEntry<SIconWnd> kAttributes[] = {{"src", kSetSource}, {"icon", kSetSource}};
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SWindow::SetAttribute(name, value, loading);
 }
 

@@ -11,7 +11,7 @@ class SIconWnd : public SWindow {
     SOUI_CLASS_NAME(SIconWnd, SWindow, "icon");
 
 public:
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
     void SetIcon(SImagePtr icon);
 

@@ -1,5 +1,6 @@
 #include "platform/ui/SLayout.h"
 
+#include "platform/ui/SAttributeTable.h"
 #include "platform/ui/SWindow.h"
 #include "platform/ui/TextParse.h"
 
@@ -98,58 +99,89 @@ bool ParsePos(std::string_view value, SLayoutParam& param)
     return true;
 }
 
-bool SLayoutParam::SetAttribute(std::string_view name, std::string_view value)
+bool ParseRect(std::string_view value, CRect& out, RectForms forms)
+{
+    int v[4];
+    switch (ParseIntList(value, v, 4)) {
+    case 1: out = {v[0], v[0], v[0], v[0]}; return true;
+    case 2:
+        if (forms != RectForms::OneTwoFour)
+            return false;
+        out = {v[0], v[1], v[0], v[1]};
+        return true;
+    case 4: out = {v[0], v[1], v[2], v[3]}; return true;
+    default: return false;
+    }
+}
+
+namespace {
+
+bool SetSize(SLayoutParam& lp, std::string_view value)
+{
+    std::size_t comma = value.find(',');
+    if (comma == std::string_view::npos)
+        return false;
+    bool okW = false, okH = false;
+    int w = SizeValue(value.substr(0, comma), okW);
+    int h = SizeValue(value.substr(comma + 1), okH);
+    if (!okW || !okH)
+        return false;
+    lp.width = w;
+    lp.height = h;
+    return true;
+}
+
+bool SetExtent(int& field, std::string_view value)
 {
     bool ok = false;
-    if (EqualsNoCase(name, "pos"))
-        return ParsePos(value, *this);
-    if (EqualsNoCase(name, "size")) {
-        std::size_t comma = value.find(',');
-        if (comma == std::string_view::npos)
-            return false;
-        bool ok2 = false;
-        int w = SizeValue(value.substr(0, comma), ok);
-        int h = SizeValue(value.substr(comma + 1), ok2);
-        if (!ok || !ok2)
-            return false;
-        width = w;
-        height = h;
-        return true;
-    }
-    if (EqualsNoCase(name, "width") || EqualsNoCase(name, "height")) {
-        int v = SizeValue(value, ok);
-        if (!ok)
-            return false;
-        (EqualsNoCase(name, "width") ? width : height) = v;
-        return true;
-    }
-    if (EqualsNoCase(name, "weight"))
-        return text::ParseFloat(value, weight);
-    if (EqualsNoCase(name, "layout_gravity")) {
-        layoutGravity = ParseGravity(value);
-        return layoutGravity != GRAVITY_UNSET;
-    }
+    int v = SizeValue(value, ok);
+    if (ok)
+        field = v;
+    return ok;
+}
+
+bool SetInt(int& field, std::string_view value)
+{
     int v = 0;
-    if (EqualsNoCase(name, "extend")) {
-        int m[4];
-        int n = ParseIntList(value, m, 4);
-        if (n == 1)
-            extend = {m[0], m[0], m[0], m[0]};
-        else if (n == 4)
-            extend = {m[0], m[1], m[2], m[3]};
-        else
-            return false;
-        return true;
-    }
-    int* field = EqualsNoCase(name, "extend_left")     ? &extend.left
-                 : EqualsNoCase(name, "extend_top")    ? &extend.top
-                 : EqualsNoCase(name, "extend_right")  ? &extend.right
-                 : EqualsNoCase(name, "extend_bottom") ? &extend.bottom
-                                                       : nullptr;
-    if (!field || !text::ParseInt(value, v))
+    if (!text::ParseInt(value, v))
         return false;
-    *field = v;
+    field = v;
     return true;
+}
+
+} // namespace
+
+void SLayoutParam::SetInsets(const CRect& insets)
+{
+    posCount = 4;
+    pos[0] = {SPosItem::FromNear, insets.left};
+    pos[1] = {SPosItem::FromNear, insets.top};
+    pos[2] = {SPosItem::FromFar, insets.right};
+    pos[3] = {SPosItem::FromFar, insets.bottom};
+}
+
+bool SLayoutParam::SetAttribute(std::string_view name, std::string_view value)
+{
+    using Entry = SAttributeEntry<SLayoutParam>;
+    static constexpr Entry kAttributes[] = {
+        {"pos", [](SLayoutParam& lp, std::string_view v, bool) { return ParsePos(v, lp); }},
+        {"size", [](SLayoutParam& lp, std::string_view v, bool) { return SetSize(lp, v); }},
+        {"width", [](SLayoutParam& lp, std::string_view v, bool) { return SetExtent(lp.width, v); }},
+        {"height", [](SLayoutParam& lp, std::string_view v, bool) { return SetExtent(lp.height, v); }},
+        {"weight", [](SLayoutParam& lp, std::string_view v, bool) { return text::ParseFloat(v, lp.weight); }},
+        {"layout_gravity",
+         [](SLayoutParam& lp, std::string_view v, bool) {
+             lp.layoutGravity = ParseGravity(v);
+             return lp.layoutGravity != GRAVITY_UNSET;
+         }},
+        {"extend",
+         [](SLayoutParam& lp, std::string_view v, bool) { return ParseRect(v, lp.extend, RectForms::OneFour); }},
+        {"extend_left", [](SLayoutParam& lp, std::string_view v, bool) { return SetInt(lp.extend.left, v); }},
+        {"extend_top", [](SLayoutParam& lp, std::string_view v, bool) { return SetInt(lp.extend.top, v); }},
+        {"extend_right", [](SLayoutParam& lp, std::string_view v, bool) { return SetInt(lp.extend.right, v); }},
+        {"extend_bottom", [](SLayoutParam& lp, std::string_view v, bool) { return SetInt(lp.extend.bottom, v); }},
+    };
+    return SetFromTable(kAttributes, *this, name, value, false).value_or(false);
 }
 
 namespace {

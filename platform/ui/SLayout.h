@@ -58,15 +58,26 @@ struct SLayoutParam {
     int layoutGravity = GRAVITY_UNSET;
     CRect extend;
 
-    // Takes the layout attributes above; false for other names or bad values.
-    bool SetAttribute(std::string_view name, std::string_view value);
+    // Anchors the window at these distances inside its parent's content
+    // edges, as "pos" "l,t,-r,-b" does.
+    void SetInsets(const CRect& insets);
+    // Takes the layout attributes above (through a table of the names);
+    // false for other names or bad values.
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value);
 };
 
 // Parses "pos"; false (and `param` unchanged) unless it holds 2 or 4 items.
-bool ParsePos(std::string_view value, SLayoutParam& param);
+[[nodiscard]] bool ParsePos(std::string_view value, SLayoutParam& param);
 // Parses "x,y" / "l,t,r,b" integer lists (blanks and "px"/"dp" allowed).
 // Returns the number of values read, or 0 when any item is not a number.
 int ParseIntList(std::string_view value, int* out, int maxCount);
+// Which value counts ParseRect takes: one value sets all four edges, four
+// are left, top, right and bottom, and (RectForms::OneTwoFour) two are the
+// left and right, then the top and bottom edge.
+enum class RectForms { OneTwoFour, OneFour };
+// Parses an "l,t,r,b" rectangle; false (and `out` unchanged) for another
+// count or a bad number.
+[[nodiscard]] bool ParseRect(std::string_view value, CRect& out, RectForms forms = RectForms::OneTwoFour);
 // "left"/"top" 0, "center"/"middle" 1, "right"/"bottom" 2; GRAVITY_UNSET otherwise.
 int ParseGravity(std::string_view value);
 

@@ -2,11 +2,27 @@
 
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/SLayout.h"
+#include "platform/ui/SMarkupReader.h"
+#include "platform/ui/TextParse.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace SOUI {
+
+namespace {
+
+// The skin attributes: a name of the skin table; the list repaints at once,
+// also while loading.
+template <void (SListBox::*Set)(SSkinObjBase*)>
+bool SetListSkin(SListBox& list, std::string_view value, bool)
+{
+    (list.*Set)(controls::FindSkin(value));
+    list.Invalidate();
+    return true;
+}
+
+} // namespace
 
 SListBox::SListBox()
 {
@@ -16,47 +32,24 @@ SListBox::SListBox()
 
 bool SListBox::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    int n = 0;
-    if (EqualsNoCase(name, "itemHeight")) {
-        if (ParseIntList(value, &n, 1) != 1)
-            return false;
-        SetItemHeight(n);
-        return true;
-    }
-    if (EqualsNoCase(name, "curSel")) {
-        if (ParseIntList(value, &n, 1) != 1)
-            return false;
-        curSel_ = n;
-        return true;
-    }
-    if (EqualsNoCase(name, "hotTrack")) {
-        hotTrack_ = value != "0" && !value.empty();
-        return true;
-    }
-    if (EqualsNoCase(name, "scrollSpeed")) {
-        if (ParseIntList(value, &n, 1) != 1)
-            return false;
-        scrollSpeed_ = std::max(0, n);
-        return true;
-    }
-    if (EqualsNoCase(name, "itemSkin") || EqualsNoCase(name, "iconSkin") || EqualsNoCase(name, "sbSkin")) {
-        SSkinObjBase* skin = controls::FindSkin(value);
-        if (EqualsNoCase(name, "itemSkin"))
-            itemSkin_ = skin;
-        else if (EqualsNoCase(name, "iconSkin"))
-            iconSkin_ = skin;
-        else
-            scroll_.SetSkin(skin);
-        Invalidate();
-        return true;
-    }
-    if (EqualsNoCase(name, "colorItemBkgnd") || EqualsNoCase(name, "colorItemSelBkgnd")
-        || EqualsNoCase(name, "colorSelText")) {
-        SColor& target = EqualsNoCase(name, "colorItemBkgnd")      ? colorItemBkgnd_
-                         : EqualsNoCase(name, "colorItemSelBkgnd") ? colorItemSelBkgnd_
-                                                                   : colorSelText_;
-        return controls::ParseColorAttr(value, target);
-    }
+    static constexpr SAttributeEntry<SListBox> kAttributes[] = {
+        {"itemHeight", controls::SetInt<&SListBox::SetItemHeight>},
+        {"curSel",
+         [](SListBox& l, std::string_view v, bool) {
+             // Taken as it is: the items may follow in the markup.
+             return text::ParseInt(v, l.curSel_);
+         }},
+        {"hotTrack", controls::SetFlag<&SListBox::SetHotTrack>},
+        {"scrollSpeed", controls::SetInt<&SListBox::SetScrollSpeed>},
+        {"itemSkin", SetListSkin<&SListBox::SetItemSkin>},
+        {"iconSkin", SetListSkin<&SListBox::SetIconSkin>},
+        {"sbSkin", SetListSkin<&SListBox::SetScrollBarSkin>},
+        {"colorItemBkgnd", controls::SetColor<&SListBox::SetItemBkgndColor>},
+        {"colorItemSelBkgnd", controls::SetColor<&SListBox::SetItemSelBkgndColor>},
+        {"colorSelText", controls::SetColor<&SListBox::SetSelTextColor>},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SWindow::SetAttribute(name, value, loading);
 }
 
@@ -64,9 +57,9 @@ bool SListBox::CreateChildFromXml(const pugi::xml_node& element)
 {
     if (std::strcmp(element.name(), "items") != 0)
         return SWindow::CreateChildFromXml(element);
-    for (pugi::xml_node item : element.children("item"))
-        AddString(controls::ResolveText(item.attribute("text").as_string()), item.attribute("icon").as_int(0),
-                  static_cast<LPARAM>(item.attribute("data").as_llong(0)));
+    SMarkupReader::ReadItems(element, [this](std::string_view text, int icon, LPARAM data) {
+        AddString(controls::ResolveText(text), icon, data);
+    });
     return true;
 }
 
@@ -226,7 +219,9 @@ void SListBox::DrawItem(IRenderTarget& rt, const CRect& rc, int index)
     const bool selected = index == curSel_;
     const bool hot = hotTrack_ && index == hover_;
     if (itemSkin_) {
-        itemSkin_->DrawByIndex(rt, rc, selected ? 2 : (hot ? 1 : 0), GetAlpha());
+        // Four states: the selected item shows image 2, a hot one image 1.
+        const DWORD state = selected ? WndState_Check : hot ? WndState_Hover : WndState_Normal;
+        itemSkin_->DrawByIndex(rt, rc, SkinIndexFromState(state), GetAlpha());
     } else if (selected) {
         rt.FillRect(rc, colorItemSelBkgnd_);
     } else if (colorItemBkgnd_.IsValid()) {
@@ -266,7 +261,7 @@ void SListBox::SelectByUser(int index)
     if (index < 0 || index >= GetCount() || index == curSel_)
         return;
     const int old = curSel_;
-    SetCurSel(index);
+    (void)SetCurSel(index); // in range, checked above
     EventLBSelChanged evt(this, old, index);
     FireEvent(evt);
 }

@@ -9,18 +9,6 @@
 
 namespace SOUI {
 
-// Raised by a list box when the user changed its selection.
-class EventLBSelChanged : public EventArgs {
-public:
-    static constexpr int EventID = 17100;
-    static constexpr std::string_view EventName = "on_listbox_sel_changed";
-    EventLBSelChanged(SWindow* sender, int oldSel, int newSel)
-        : EventArgs(sender, EventID, EventName), nOldSel(oldSel), nNewSel(newSel)
-    {}
-    int nOldSel;
-    int nNewSel;
-};
-
 // A list of text items ("listbox"), one line each, with a vertical scroll
 // bar when they do not fit.
 //
@@ -46,25 +34,34 @@ public:
     };
 
     SListBox();
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
 
     // Inserts an item at `index` (-1 appends) and returns its index.
     int AddString(std::string_view text, int icon = 0, LPARAM data = 0, int index = -1);
-    bool DeleteString(int index);
+    [[nodiscard]] bool DeleteString(int index);
     void DeleteAll();
     int GetCount() const { return static_cast<int>(items_.size()); }
     const Item* GetItem(int index) const;
     std::string GetText(int index) const;
     LPARAM GetItemData(int index) const;
-    bool SetItemData(int index, LPARAM data);
+    [[nodiscard]] bool SetItemData(int index, LPARAM data);
     // Selects an item (-1: none) without raising an event; returns false
     // for an index out of range.
-    bool SetCurSel(int index);
+    [[nodiscard]] bool SetCurSel(int index);
     int GetCurSel() const { return curSel_; }
     int GetItemHeight() const { return itemHeight_; }
     void SetItemHeight(int height);
     bool IsHotTrack() const { return hotTrack_; }
+    void SetHotTrack(bool hotTrack) { hotTrack_ = hotTrack; }
+    // Pixels per wheel notch, 0 for one item; below 0 counts as 0.
+    void SetScrollSpeed(int speed) { scrollSpeed_ = speed < 0 ? 0 : speed; }
+    void SetItemSkin(SSkinObjBase* skin) { itemSkin_ = skin; }
+    void SetIconSkin(SSkinObjBase* skin) { iconSkin_ = skin; }
+    void SetScrollBarSkin(SSkinObjBase* skin) { scroll_.SetSkin(skin); }
+    void SetItemBkgndColor(SColor color) { colorItemBkgnd_ = color; }
+    void SetItemSelBkgndColor(SColor color) { colorItemSelBkgnd_ = color; }
+    void SetSelTextColor(SColor color) { colorSelText_ = color; }
     // The item at a point, or -1.
     int HitTest(CPoint pt) const;
     // The rectangle of an item in host client coordinates (may lie outside

@@ -31,7 +31,7 @@ SColor ColorAttr(const pugi::xml_node& node, const char* name, SColor fallback)
 {
     SColor c = fallback;
     if (pugi::xml_attribute a = node.attribute(name))
-        controls::ParseColorAttr(a.value(), c);
+        (void)controls::ParseColorAttr(a.value(), c); // a bad colour keeps the fallback
     return c;
 }
 
@@ -264,7 +264,7 @@ bool SMenu::LoadMenu(std::string_view address)
     return LoadMenuFromXml(doc.child("menuRoot"));
 }
 
-bool SMenu::ReadItems(const pugi::xml_node& parent, std::vector<Item>& out)
+void SMenu::ReadItems(const pugi::xml_node& parent, std::vector<Item>& out)
 {
     for (pugi::xml_node node : parent.children()) {
         if (node.type() != pugi::node_element)
@@ -284,7 +284,6 @@ bool SMenu::ReadItems(const pugi::xml_node& parent, std::vector<Item>& out)
         }
         out.push_back(std::move(item));
     }
-    return true;
 }
 
 bool SMenu::LoadMenuFromXml(const pugi::xml_node& root)
@@ -305,16 +304,12 @@ bool SMenu::LoadMenuFromXml(const pugi::xml_node& root)
     s.iconBarWidth = IntAttr(root, "iconBarWidth", s.iconBarWidth);
     s.maxWidth = IntAttr(root, "maxWidth", 0);
     s.minWidth = IntAttr(root, "minWidth", 0);
-    int m[4] = {0, 0, 0, 0};
-    const int n = ParseIntList(root.attribute("margin").as_string(), m, 4);
-    if (n == 1)
-        s.margin = CRect(m[0], m[0], m[0], m[0]);
-    else if (n == 4)
-        s.margin = CRect(m[0], m[1], m[2], m[3]);
+    (void)ParseRect(root.attribute("margin").as_string(), s.margin, RectForms::OneFour); // kept when absent or bad
     s.trCtx = root.attribute("trCtx").as_string();
     style_ = s;
     items_.clear();
-    return ReadItems(root, items_);
+    ReadItems(root, items_);
+    return true;
 }
 
 SMenuWnd* SMenu::OpenLevel(const std::vector<Item>& items, CPoint pt, int flipX, int flipY)
@@ -324,7 +319,7 @@ SMenuWnd* SMenu::OpenLevel(const std::vector<Item>& items, CPoint pt, int flipX,
     if (!wnd->CreatePopup(owner_, size, chainId_))
         return nullptr;
     auto panel = std::make_unique<SMenuPanel>(*wnd);
-    panel->SetAttribute("pos", "0,0,-0,-0");
+    panel->GetLayoutParam().SetInsets(CRect());
     wnd->GetRoot().InsertChild(std::move(panel));
     wnd->MoveWindow(pt.x, pt.y, size.cx, size.cy);
     wnd->PlaceAt(pt, flipX, flipY);

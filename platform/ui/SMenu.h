@@ -65,8 +65,8 @@ public:
 
     // Loads the menu at `address` ("smenu:menu_tray"); false (logged) when
     // it is missing or has no "menuRoot".
-    bool LoadMenu(std::string_view address);
-    bool LoadMenuFromXml(const pugi::xml_node& menuRoot);
+    [[nodiscard]] bool LoadMenu(std::string_view address);
+    [[nodiscard]] bool LoadMenuFromXml(const pugi::xml_node& menuRoot);
     const std::vector<Item>& Items() const { return items_; }
     const Style& GetStyle() const { return style_; }
 
@@ -85,12 +85,12 @@ public:
 
 private:
     friend class SMenuWnd;
-    SMenuWnd* OpenLevel(const std::vector<Item>& items, CPoint pt, int flipX, int flipY);
+    [[nodiscard]] SMenuWnd* OpenLevel(const std::vector<Item>& items, CPoint pt, int flipX, int flipY);
     void CloseLevelsFrom(std::size_t level);
     void OpenSubMenu(std::size_t level, int index, bool selectFirst);
     void Choose(UINT id);
     std::size_t Depth() const { return levels_.size(); }
-    bool ReadItems(const pugi::xml_node& parent, std::vector<Item>& out);
+    void ReadItems(const pugi::xml_node& parent, std::vector<Item>& out);
 
     std::vector<Item> items_;
     Style style_;

@@ -62,7 +62,8 @@ void SMessageBoxImpl::OnInitDialog()
     auto* pages = FindChildByName<STabCtrl>("btnSwitch");
     if (!pages)
         return;
-    pages->SetCurSel(static_cast<int>(buttons.size()) - 1);
+    if (!pages->SetCurSel(static_cast<int>(buttons.size()) - 1))
+        return;
     STabPage* page = pages->GetItem(pages->GetCurSel());
     if (!page)
         return;

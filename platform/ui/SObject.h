@@ -28,10 +28,12 @@ public:
     virtual SObjectType GetObjectType() const = 0;
 
     // Takes one markup attribute. Returns true when the attribute is known and
-    // its value was accepted. Derived classes handle their own names and pass
-    // the rest to their base. `loading` is true while the object is built
-    // from markup (a window then defers layout and repaint).
-    virtual bool SetAttribute(std::string_view name, std::string_view value, bool loading = false);
+    // its value was accepted. Each class looks its own names up in its
+    // attribute table (SAttributeTable.h) and passes the rest to its base;
+    // what no class takes ends here, false. `loading` is true while the
+    // object is built from markup (SMarkupReader; a window then defers layout
+    // and repaint).
+    [[nodiscard]] virtual bool SetAttribute(std::string_view name, std::string_view value, bool loading = false);
 };
 
 // Declares the class-membership chain of `ThisClass`, derived from

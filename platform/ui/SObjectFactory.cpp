@@ -61,17 +61,9 @@ std::string_view SObjectFactoryMgr::BaseClassName(std::string_view className, SO
 
 void SObjectFactoryMgr::RegisterStockClasses()
 {
-    RegisterClass<SWindow>();
-    RegisterClass<SCaption>();
-    RegisterClass<SStatic>();
-    RegisterClass<SButton>();
-    RegisterClass<SImageButton>();
-    RegisterClass<SCheckBox>();
-    RegisterClass<SProgress>();
-    RegisterClass<SIconWnd>();
-    RegisterClass<SSkinImgList>();
-    RegisterClass<SSkinImgFrame>();
-    RegisterClass<SSkinScrollbar>();
+    // A class the program registered first under one of these names stays.
+    (void)RegisterClasses<SWindow, SCaption, SStatic, SButton, SImageButton, SCheckBox, SProgress, SIconWnd,
+                          SSkinImgList, SSkinImgFrame, SSkinScrollbar>();
     RegisterStockControls(*this);
 }
 

@@ -45,19 +45,25 @@ class SObjectFactoryMgr {
 public:
     // Adds a copy of `factory`. An entry that exists under the same key stays
     // and the call returns false.
-    bool RegisterFactory(const SObjectFactory& factory);
+    [[nodiscard]] bool RegisterFactory(const SObjectFactory& factory);
     template <class T>
-    bool RegisterClass()
+    [[nodiscard]] bool RegisterClass()
     {
         return RegisterFactory(TplSObjectFactory<T>());
     }
-    bool UnregisterFactory(std::string_view className, SObjectType type);
+    // Registers each class; false when one of them was registered already.
+    template <class... T>
+    [[nodiscard]] bool RegisterClasses()
+    {
+        return (RegisterClass<T>() & ...);
+    }
+    [[nodiscard]] bool UnregisterFactory(std::string_view className, SObjectType type);
 
-    const SObjectFactory* Find(std::string_view className, SObjectType type) const;
+    [[nodiscard]] const SObjectFactory* Find(std::string_view className, SObjectType type) const;
     // A new object of that class, or nullptr for an unknown name.
-    std::unique_ptr<SObject> CreateObject(std::string_view className, SObjectType type) const;
-    std::unique_ptr<SWindow> CreateWindow(std::string_view className) const;
-    std::unique_ptr<SSkinObjBase> CreateSkin(std::string_view className) const;
+    [[nodiscard]] std::unique_ptr<SObject> CreateObject(std::string_view className, SObjectType type) const;
+    [[nodiscard]] std::unique_ptr<SWindow> CreateWindow(std::string_view className) const;
+    [[nodiscard]] std::unique_ptr<SSkinObjBase> CreateSkin(std::string_view className) const;
     // The base class name of a registered class, or empty.
     std::string_view BaseClassName(std::string_view className, SObjectType type) const;
 

@@ -21,7 +21,7 @@ public:
 
     // Builds the window with an empty root of size `size` (the caller fills
     // the root) and creates it hidden, owned by `owner`.
-    HWND CreatePopup(HWND owner, CSize size, int chainId);
+    [[nodiscard]] HWND CreatePopup(HWND owner, CSize size, int chainId);
     // Moves the window to `pt` (screen coordinates) keeping it inside the
     // work area: it flips to the left of / above the point when it would
     // leave the right / bottom edge (`flipX` / `flipY` give the other edge to

@@ -1,48 +1,56 @@
 #include "platform/ui/SProgress.h"
 
-#include "platform/ui/SApplication.h"
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/TextParse.h"
-#include "platform/ui/UiLog.h"
 
 #include <algorithm>
 #include <string>
 
 namespace SOUI {
 
-bool SProgress::SetAttribute(std::string_view name, std::string_view value, bool loading)
+namespace {
+
+// "min", "max" and "value": stored as they come (a range may be given in
+// any order while loading); outside loading the value is clamped into the
+// range again at once.
+template <int SProgress::*Field>
+bool SetBound(SProgress& bar, std::string_view value, bool loading)
 {
     int n = 0;
-    if (EqualsNoCase(name, "min") || EqualsNoCase(name, "max") || EqualsNoCase(name, "value")) {
-        if (!text::ParseInt(value, n))
-            return false;
-        if (EqualsNoCase(name, "min"))
-            min_ = n;
-        else if (EqualsNoCase(name, "max"))
-            max_ = n;
-        else
-            value_ = n;
-        if (!loading)
-            SetValue(value_);
-        return true;
-    }
-    if (EqualsNoCase(name, "vertical")) {
-        vertical_ = text::ParseBool(value);
-        return true;
-    }
-    if (EqualsNoCase(name, "showPercent")) {
-        showPercent_ = text::ParseBool(value);
-        return true;
-    }
-    if (EqualsNoCase(name, "bkgndSkin") || EqualsNoCase(name, "posSkin")) {
-        SApplication* app = SApplication::Instance();
-        SSkinObjBase* skin = app ? app->UiDef().GetSkin(value) : nullptr;
-        if (!skin) {
-            SOUI_LOG_ERROR("skin not in the skin table: " + std::string(value));
-            return false;
-        }
-        (EqualsNoCase(name, "bkgndSkin") ? bkgndSkin_ : posSkin_) = skin;
-        return true;
-    }
+    if (!text::ParseInt(value, n))
+        return false;
+    bar.*Field = n;
+    if (!loading)
+        bar.SetValue(bar.GetValue());
+    return true;
+}
+
+// "bkgndSkin" and "posSkin": a name of the skin table; an unknown one is
+// logged and refused.
+template <void (SProgress::*Set)(SSkinObjBase*)>
+bool SetBarSkin(SProgress& bar, std::string_view value, bool)
+{
+    SSkinObjBase* skin = controls::FindSkinLogged(value, "skin");
+    if (skin)
+        (bar.*Set)(skin);
+    return skin != nullptr;
+}
+
+} // namespace
+
+bool SProgress::SetAttribute(std::string_view name, std::string_view value, bool loading)
+{
+    static constexpr SAttributeEntry<SProgress> kAttributes[] = {
+        {"min", SetBound<&SProgress::min_>},
+        {"max", SetBound<&SProgress::max_>},
+        {"value", SetBound<&SProgress::value_>},
+        {"vertical", controls::SetBool<&SProgress::SetVertical>},
+        {"showPercent", controls::SetBool<&SProgress::SetShowPercent>},
+        {"bkgndSkin", SetBarSkin<&SProgress::SetBkgndSkin>},
+        {"posSkin", SetBarSkin<&SProgress::SetPosSkin>},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SWindow::SetAttribute(name, value, loading);
 }
 

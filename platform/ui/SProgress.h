@@ -11,7 +11,7 @@ class SProgress : public SWindow {
     SOUI_CLASS_NAME(SProgress, SWindow, "progress");
 
 public:
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
 
     // Stores value clamped into [min, max] and repaints; raises no event.
@@ -22,9 +22,13 @@ public:
     int GetMin() const { return min_; }
     int GetMax() const { return max_; }
     bool IsVertical() const { return vertical_; }
+    void SetVertical(bool vertical) { vertical_ = vertical; }
     bool IsShowPercent() const { return showPercent_; }
+    void SetShowPercent(bool show) { showPercent_ = show; }
     SSkinObjBase* GetBkgndSkin() const { return bkgndSkin_; }
+    void SetBkgndSkin(SSkinObjBase* skin) { bkgndSkin_ = skin; }
     SSkinObjBase* GetPosSkin() const { return posSkin_; }
+    void SetPosSkin(SSkinObjBase* skin) { posSkin_ = skin; }
 
 protected:
     void OnPaint(IRenderTarget& rt) override;

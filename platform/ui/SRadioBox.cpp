@@ -2,6 +2,7 @@
 
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/SLayout.h"
+#include "platform/ui/TextParse.h"
 
 namespace SOUI {
 
@@ -9,35 +10,42 @@ namespace {
 
 constexpr int kTextGap = 4;
 
+// "iconAlign" and "iconValign": a gravity name; the radio repaints at once.
+bool SetIconGravity(SRadioBox& r, std::string_view value, void (SRadioBox::*set)(int))
+{
+    const int g = ParseGravity(value);
+    if (g == GRAVITY_UNSET)
+        return false;
+    (r.*set)(g);
+    r.Invalidate();
+    return true;
+}
+
 } // namespace
 
 SRadioBox::SRadioBox() { SetFocusable(true); }
 
 bool SRadioBox::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    if (EqualsNoCase(name, "focusSkin")) {
-        focusSkin_ = controls::FindSkin(value);
-        return true;
-    }
-    if (EqualsNoCase(name, "checked")) {
-        if (value != "0" && !value.empty())
-            Check();
-        else
-            ModifyState(0, WndState_Check, !loading);
-        return true;
-    }
-    if (EqualsNoCase(name, "group")) {
-        group_ = value;
-        return true;
-    }
-    if (EqualsNoCase(name, "iconAlign") || EqualsNoCase(name, "iconValign")) {
-        const int g = ParseGravity(value);
-        if (g == GRAVITY_UNSET)
-            return false;
-        (EqualsNoCase(name, "iconAlign") ? iconAlign_ : iconValign_) = g;
-        Invalidate();
-        return true;
-    }
+    static constexpr SAttributeEntry<SRadioBox> kAttributes[] = {
+        {"focusSkin",
+         [](SRadioBox& r, std::string_view v, bool) { return r.SetFocusSkin(controls::FindSkin(v)), true; }},
+        {"checked",
+         [](SRadioBox& r, std::string_view v, bool loading) {
+             if (text::ParseFlag(v))
+                 r.Check();
+             else
+                 r.ModifyState(0, WndState_Check, !loading);
+             return true;
+         }},
+        {"group", [](SRadioBox& r, std::string_view v, bool) { return r.SetGroup(v), true; }},
+        {"iconAlign",
+         [](SRadioBox& r, std::string_view v, bool) { return SetIconGravity(r, v, &SRadioBox::SetIconAlign); }},
+        {"iconValign",
+         [](SRadioBox& r, std::string_view v, bool) { return SetIconGravity(r, v, &SRadioBox::SetIconVAlign); }},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SWindow::SetAttribute(name, value, loading);
 }
 
@@ -83,28 +91,13 @@ CRect SRadioBox::GetTextRect() const
     return rc;
 }
 
-int SRadioBox::RadioSkinIndex() const
-{
-    const DWORD state = GetState();
-    if (!GetSkin() || GetSkin()->GetStates() < 8)
-        return SkinIndexFromState(state);
-    int index = 0;
-    if (state & WndState_Disable)
-        index = 3;
-    else if (state & WndState_PushDown)
-        index = 2;
-    else if (state & WndState_Hover)
-        index = 1;
-    return (state & WndState_Check) ? index + 4 : index;
-}
-
 void SRadioBox::OnPaint(IRenderTarget& rt)
 {
     DrawBackground(rt);
     if (IsFocused())
         DrawFocus(rt);
     if (GetSkin())
-        GetSkin()->DrawByIndex(rt, GetIconRect(), RadioSkinIndex(), GetAlpha());
+        GetSkin()->DrawByIndex(rt, GetIconRect(), GetSkin()->StateIndex(GetState()), GetAlpha());
     if (!GetWindowText().empty())
         DrawText(rt, GetWindowText(), GetTextRect(), GetTextMode());
 }

@@ -11,7 +11,7 @@ namespace SOUI {
 // group in which at most one is checked: checking one unchecks the others.
 //
 // Attributes: "skin" (the radio image, 4 states normal, hover, pressed,
-// disabled, or 8: the same unchecked, then checked), "focusSkin" (drawn
+// disabled, or 8: the same unchecked, then checked; SkinIndexFromState), "focusSkin" (drawn
 // under the image while focused), "checked", "group", "iconAlign"
 // (left / center / right: where the image sits across the control, the text
 // to its right) and "iconValign" (top / middle / bottom). A click or Space
@@ -22,15 +22,20 @@ class SRadioBox : public SWindow {
 
 public:
     SRadioBox();
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
 
     // Checks this button and unchecks the other members of its group.
     void Check();
     const std::string& GetGroup() const { return group_; }
+    void SetGroup(std::string_view group) { group_ = group; }
     // The checked member of this button's group, or nullptr.
     SRadioBox* GetCheckedInGroup() const;
     SSkinObjBase* GetFocusSkin() const { return focusSkin_; }
+    void SetFocusSkin(SSkinObjBase* skin) { focusSkin_ = skin; }
+    // Where the image sits across and along the control (a gravity).
+    void SetIconAlign(int gravity) { iconAlign_ = gravity; }
+    void SetIconVAlign(int gravity) { iconValign_ = gravity; }
 
 protected:
     void OnPaint(IRenderTarget& rt) override;
@@ -41,10 +46,6 @@ protected:
     CRect GetTextRect() const override;
     // The rectangle of the radio image.
     virtual CRect GetIconRect() const;
-    // The index into the radio skin for the current state: with 8 states
-    // unchecked normal 0, hover 1, pressed 2, disabled 3 and checked 4..7;
-    // with fewer, the four-state index.
-    int RadioSkinIndex() const;
 
     SSkinObjBase* focusSkin_ = nullptr;
     int iconAlign_ = 0;  // 0 left, 1 center, 2 right

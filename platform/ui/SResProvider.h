@@ -34,16 +34,17 @@ public:
 
     // Parses the XML resource at `address` into `doc`. False, with an error
     // logged, when the resource is missing or not well-formed.
-    bool LoadXml(pugi::xml_document& doc, std::string_view address, std::string_view defaultType = "LAYOUT") const;
+    [[nodiscard]] bool LoadXml(pugi::xml_document& doc, std::string_view address,
+                               std::string_view defaultType = "LAYOUT") const;
 
     // The image at `address` (default type "IMG"), made once and shared; a
     // PNG's pixels are decoded when first drawn. nullptr, with an error
     // logged, when it is missing or no image.
-    SImagePtr LoadImage(std::string_view address) const;
+    [[nodiscard]] SImagePtr LoadImage(std::string_view address) const;
     // An icon: "ICON_LOGO" or "ICON_LOGO:16" (an "ICON" resource holding a
     // PNG or ICO; the size suffix picks the nearest size where the backend
     // can). nullptr when there is none.
-    SImagePtr LoadIcon(std::string_view address) const;
+    [[nodiscard]] SImagePtr LoadIcon(std::string_view address) const;
 
 private:
     std::vector<ResourcePack> packs_;

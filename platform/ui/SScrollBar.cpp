@@ -2,10 +2,30 @@
 
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/SLayout.h"
+#include "platform/ui/TextParse.h"
 
 #include <algorithm>
 
 namespace SOUI {
+
+namespace {
+
+enum class Part { Max, Page };
+
+// "max" and "page": one end of the range, the other kept.
+bool SetPart(SScrollBar& bar, std::string_view value, Part part)
+{
+    int n = 0;
+    if (!text::ParseInt(value, n))
+        return false;
+    if (part == Part::Max)
+        bar.SetRange(n, bar.GetPage());
+    else
+        bar.SetRange(bar.GetMax(), n);
+    return true;
+}
+
+} // namespace
 
 SScrollBar::SScrollBar()
 {
@@ -15,28 +35,15 @@ SScrollBar::SScrollBar()
 
 bool SScrollBar::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    int n = 0;
-    if (EqualsNoCase(name, "skin")) {
-        logic_.SetSkin(controls::FindSkin(value));
-        Invalidate();
-        return true;
-    }
-    if (EqualsNoCase(name, "vertical")) {
-        logic_.SetVertical(value != "0" && !value.empty());
-        UpdateGeometry();
-        return true;
-    }
-    if (EqualsNoCase(name, "max") || EqualsNoCase(name, "page") || EqualsNoCase(name, "value")) {
-        if (ParseIntList(value, &n, 1) != 1)
-            return false;
-        if (EqualsNoCase(name, "max"))
-            SetRange(n, logic_.GetPage());
-        else if (EqualsNoCase(name, "page"))
-            SetRange(logic_.GetTotal(), n);
-        else
-            SetPos(n);
-        return true;
-    }
+    static constexpr SAttributeEntry<SScrollBar> kAttributes[] = {
+        {"skin", [](SScrollBar& b, std::string_view v, bool) { return b.SetBarSkin(controls::FindSkin(v)), true; }},
+        {"vertical", controls::SetFlag<&SScrollBar::SetVertical>},
+        {"max", [](SScrollBar& b, std::string_view v, bool) { return SetPart(b, v, Part::Max); }},
+        {"page", [](SScrollBar& b, std::string_view v, bool) { return SetPart(b, v, Part::Page); }},
+        {"value", controls::SetInt<&SScrollBar::SetPos>},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SWindow::SetAttribute(name, value, loading);
 }
 
@@ -52,6 +59,18 @@ void SScrollBar::SetRange(int total, int page)
     logic_.SetRange(total, page);
     logic_.SetLineSize(std::max(1, logic_.GetPage() / 10));
     Invalidate();
+}
+
+void SScrollBar::SetBarSkin(SSkinObjBase* skin)
+{
+    logic_.SetSkin(skin);
+    Invalidate();
+}
+
+void SScrollBar::SetVertical(bool vertical)
+{
+    logic_.SetVertical(vertical);
+    UpdateGeometry();
 }
 
 void SScrollBar::SetPos(int pos)

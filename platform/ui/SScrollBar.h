@@ -6,18 +6,6 @@
 
 namespace SOUI {
 
-// Raised by a stand-alone scroll bar when the user moved it.
-class EventScroll : public EventArgs {
-public:
-    static constexpr int EventID = 17400;
-    static constexpr std::string_view EventName = "on_scroll";
-    EventScroll(SWindow* sender, int pos, bool vertical)
-        : EventArgs(sender, EventID, EventName), nPos(pos), bVertical(vertical)
-    {}
-    int nPos;
-    bool bVertical;
-};
-
 // A stand-alone scroll bar ("scrollbar").
 //
 // Attributes: "skin" (a scroll-bar skin), "vertical" (default 1), "max"
@@ -30,9 +18,13 @@ class SScrollBar : public SWindow {
 
 public:
     SScrollBar();
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
 
+    // The scroll-bar skin; repaints.
+    void SetBarSkin(SSkinObjBase* skin);
+    // Turns the bar and places its parts again.
+    void SetVertical(bool vertical);
     void SetRange(int total, int page);
     // Moves to `pos` (clamped) without raising an event.
     void SetPos(int pos);

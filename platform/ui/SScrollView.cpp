@@ -2,6 +2,7 @@
 
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/SLayout.h"
+#include "platform/ui/TextParse.h"
 
 #include <algorithm>
 
@@ -15,29 +16,31 @@ SScrollView::SScrollView()
 
 bool SScrollView::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    int values[2] = {0, 0};
-    if (EqualsNoCase(name, "viewSize")) {
-        if (ParseIntList(value, values, 2) != 2)
-            return false;
-        viewSetting_ = CSize(values[0], values[1]);
-        if (!loading)
-            UpdateChildrenPosition();
-        return true;
-    }
-    if (EqualsNoCase(name, "scrollSpeed")) {
-        if (ParseIntList(value, values, 1) != 1)
-            return false;
-        scrollSpeed_ = std::max(0, values[0]);
-        return true;
-    }
-    if (EqualsNoCase(name, "sbSkin")) {
-        SSkinObjBase* skin = controls::FindSkin(value);
-        vbar_.SetSkin(skin);
-        hbar_.SetSkin(skin);
-        Invalidate();
-        return true;
-    }
+    static constexpr SAttributeEntry<SScrollView> kAttributes[] = {
+        {"viewSize",
+         [](SScrollView& view, std::string_view v, bool loading) {
+             int values[2] = {0, 0};
+             if (ParseIntList(v, values, 2) != 2)
+                 return false;
+             view.viewSetting_ = CSize(values[0], values[1]);
+             if (!loading)
+                 view.UpdateChildrenPosition();
+             return true;
+         }},
+        {"scrollSpeed", controls::SetInt<&SScrollView::SetScrollSpeed>},
+        {"sbSkin", [](SScrollView& view, std::string_view v,
+                      bool) { return view.SetScrollBarSkin(controls::FindSkin(v)), true; }},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SWindow::SetAttribute(name, value, loading);
+}
+
+void SScrollView::SetScrollBarSkin(SSkinObjBase* skin)
+{
+    vbar_.SetSkin(skin);
+    hbar_.SetSkin(skin);
+    Invalidate();
 }
 
 void SScrollView::SetViewSize(CSize size)

@@ -20,7 +20,7 @@ class SScrollView : public SWindow {
 
 public:
     SScrollView();
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
 
     // The view's size as last laid out.
     CSize GetViewSize() const { return view_; }
@@ -29,6 +29,10 @@ public:
     // Scrolls to the position (clamped) and places the children again.
     void SetScrollPos(CPoint pos);
     int GetScrollSpeed() const { return scrollSpeed_; }
+    // Pixels per wheel notch and arrow click; below 0 counts as 0.
+    void SetScrollSpeed(int speed) { scrollSpeed_ = speed < 0 ? 0 : speed; }
+    // The skin of both bars; repaints.
+    void SetScrollBarSkin(SSkinObjBase* skin);
     // The visible part of the view, in host client coordinates.
     CRect GetViewRect() const;
     const SScrollBarLogic& VerticalBar() const { return vbar_; }

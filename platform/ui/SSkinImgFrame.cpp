@@ -6,6 +6,24 @@
 
 namespace SOUI {
 
+namespace {
+
+// "left", "top", "right", "bottom" (one border) and "margin-x", "margin-y"
+// (both borders of an axis): a number of 0 or more.
+template <auto... Edges>
+bool SetBorders(SSkinImgFrame& skin, std::string_view value, bool)
+{
+    int v = 0;
+    if (!text::ParseInt(value, v) || v < 0)
+        return false;
+    CRect m = skin.GetMargin();
+    ((m.*Edges = v), ...);
+    skin.SetMargin(m);
+    return true;
+}
+
+} // namespace
+
 void SSkinImgFrame::DrawByIndex(IRenderTarget& rt, const CRect& rc, int index, std::uint8_t alpha)
 {
     const SImagePtr& img = GetImage();
@@ -16,46 +34,24 @@ void SSkinImgFrame::DrawByIndex(IRenderTarget& rt, const CRect& rc, int index, s
 
 bool SSkinImgFrame::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    int v = 0;
-    auto one = [&](int& field) {
-        if (!text::ParseInt(value, v) || v < 0)
-            return false;
-        field = v;
-        return true;
+    static constexpr SAttributeEntry<SSkinImgFrame> kAttributes[] = {
+        {"left", SetBorders<&CRect::left>},
+        {"top", SetBorders<&CRect::top>},
+        {"right", SetBorders<&CRect::right>},
+        {"bottom", SetBorders<&CRect::bottom>},
+        {"margin-x", SetBorders<&CRect::left, &CRect::right>},
+        {"margin-y", SetBorders<&CRect::top, &CRect::bottom>},
+        {"margin",
+         [](SSkinImgFrame& skin, std::string_view v, bool) {
+             CRect m;
+             if (!ParseRect(v, m))
+                 return false;
+             skin.SetMargin(m);
+             return true;
+         }},
     };
-    if (EqualsNoCase(name, "left"))
-        return one(margin_.left);
-    if (EqualsNoCase(name, "top"))
-        return one(margin_.top);
-    if (EqualsNoCase(name, "right"))
-        return one(margin_.right);
-    if (EqualsNoCase(name, "bottom"))
-        return one(margin_.bottom);
-    if (EqualsNoCase(name, "margin-x")) {
-        if (!one(margin_.left))
-            return false;
-        margin_.right = margin_.left;
-        return true;
-    }
-    if (EqualsNoCase(name, "margin-y")) {
-        if (!one(margin_.top))
-            return false;
-        margin_.bottom = margin_.top;
-        return true;
-    }
-    if (EqualsNoCase(name, "margin")) {
-        int m[4] = {0, 0, 0, 0};
-        int n = ParseIntList(value, m, 4);
-        if (n == 1)
-            margin_ = {m[0], m[0], m[0], m[0]};
-        else if (n == 2)
-            margin_ = {m[0], m[1], m[0], m[1]};
-        else if (n == 4)
-            margin_ = {m[0], m[1], m[2], m[3]};
-        else
-            return false;
-        return true;
-    }
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SSkinImgList::SetAttribute(name, value, loading);
 }
 

@@ -15,7 +15,7 @@ class SSkinImgFrame : public SSkinImgList {
 public:
     void DrawByIndex(IRenderTarget& rt, const CRect& rc, int index, std::uint8_t alpha) override;
     using SSkinObjBase::DrawByIndex;
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
 
     const CRect& GetMargin() const { return margin_; }
     void SetMargin(const CRect& margin) { margin_ = margin; }

@@ -1,5 +1,6 @@
 #include "platform/ui/SSkinImgList.h"
 
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/IRenderTarget.h"
 #include "platform/ui/TextParse.h"
 
@@ -39,33 +40,31 @@ CSize SSkinImgList::GetSkinSize() const
 
 bool SSkinImgList::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    if (EqualsNoCase(name, "src")) {
-        SImagePtr img = LoadImageResource(value);
-        if (!img)
-            return false;
-        image_ = std::move(img);
-        return true;
-    }
-    if (EqualsNoCase(name, "states")) {
-        int n = 0;
-        if (!text::ParseInt(value, n) || n < 1)
-            return false;
-        states_ = n;
-        return true;
-    }
-    if (EqualsNoCase(name, "vertical")) {
-        vertical_ = text::ParseBool(value);
-        return true;
-    }
-    if (EqualsNoCase(name, "tile")) {
-        tile_ = text::ParseBool(value);
-        return true;
-    }
     // Borders belong to image frames; a plain list stretches each state whole
     // and takes them without effect, so skin tables may carry them.
-    for (const char* border : {"left", "top", "right", "bottom", "margin-x", "margin-y", "margin"})
-        if (EqualsNoCase(name, border))
-            return true;
+    constexpr auto kIgnored = [](SSkinImgList&, std::string_view, bool) { return true; };
+    static constexpr SAttributeEntry<SSkinImgList> kAttributes[] = {
+        {"src",
+         [](SSkinImgList& skin, std::string_view v, bool) {
+             SImagePtr img = LoadImageResource(v);
+             if (!img)
+                 return false;
+             skin.SetImage(std::move(img));
+             return true;
+         }},
+        {"states", controls::SetInt<&SSkinImgList::SetStates, 1>},
+        {"vertical", controls::SetBool<&SSkinImgList::SetVertical>},
+        {"tile", controls::SetBool<&SSkinImgList::SetTile>},
+        {"left", kIgnored},
+        {"top", kIgnored},
+        {"right", kIgnored},
+        {"bottom", kIgnored},
+        {"margin-x", kIgnored},
+        {"margin-y", kIgnored},
+        {"margin", kIgnored},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SSkinObjBase::SetAttribute(name, value, loading);
 }
 

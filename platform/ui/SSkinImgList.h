@@ -16,13 +16,15 @@ public:
     using SSkinObjBase::DrawByIndex;
     CSize GetSkinSize() const override;
     int GetStates() const override { return states_; }
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
 
     void SetImage(SImagePtr image) { image_ = std::move(image); }
     const SImagePtr& GetImage() const { return image_; }
     void SetStates(int states) { states_ = states > 0 ? states : 1; }
     bool IsVertical() const { return vertical_; }
+    void SetVertical(bool vertical) { vertical_ = vertical; }
     bool IsTile() const { return tile_; }
+    void SetTile(bool tile) { tile_ = tile; }
 
 protected:
     // The source rectangle of state `index` within the image.

@@ -1,5 +1,6 @@
 #include "platform/ui/SSkinObjBase.h"
 
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/TextParse.h"
 #include "platform/ui/UiLog.h"
@@ -8,22 +9,17 @@ namespace SOUI {
 
 void SSkinObjBase::DrawByState(IRenderTarget& rt, const CRect& rc, DWORD state, std::uint8_t alpha)
 {
-    DrawByIndex(rt, rc, SkinIndexFromState(state), alpha);
+    DrawByIndex(rt, rc, StateIndex(state), alpha);
 }
 
 bool SSkinObjBase::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    if (EqualsNoCase(name, "name")) {
-        name_ = text::Trim(value);
-        return true;
-    }
-    if (EqualsNoCase(name, "alpha")) {
-        int a = 0;
-        if (!text::ParseInt(value, a) || a < 0 || a > 255)
-            return false;
-        alpha_ = std::uint8_t(a);
-        return true;
-    }
+    static constexpr SAttributeEntry<SSkinObjBase> kAttributes[] = {
+        {"name", [](SSkinObjBase& skin, std::string_view v, bool) { return skin.SetName(text::Trim(v)), true; }},
+        {"alpha", controls::SetAlpha<&SSkinObjBase::SetAlpha>},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SObject::SetAttribute(name, value, loading);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Messages.h"
+#include "platform/ui/SAttributeTable.h"
 #include "platform/ui/SColor.h"
 #include "platform/ui/SGeometry.h"
 #include "platform/ui/SImage.h"
@@ -22,17 +23,24 @@ enum WndState : DWORD {
     WndState_Disable = 16,
 };
 
-// The four-state skin index of a state word: disabled 3, else pressed or
-// checked 2, else hover 1, else 0.
-constexpr int SkinIndexFromState(DWORD state)
+// The state image a skin of `skinStates` states shows for a window state
+// word; every control and skin of the toolkit and the program draws by this
+// one rule. The four images are normal 0, hover 1, pressed 2, disabled 3:
+// disabled wins over pressed, pressed over hover. A checked window shows, on
+// a skin of eight states or more (four unchecked, then four checked), the
+// same image plus 4; on a skin of fewer, the pressed image 2, unless
+// disabled (3).
+constexpr int SkinIndexFromState(DWORD state, int skinStates = 4)
 {
-    if (state & WndState_Disable)
-        return 3;
-    if (state & (WndState_PushDown | WndState_Check))
-        return 2;
-    if (state & WndState_Hover)
-        return 1;
-    return 0;
+    const int index = (state & WndState_Disable)    ? 3
+                      : (state & WndState_PushDown) ? 2
+                      : (state & WndState_Hover)    ? 1
+                                                    : 0;
+    if (!(state & WndState_Check))
+        return index;
+    if (skinStates >= 8)
+        return index + 4;
+    return index == 3 ? 3 : 2;
 }
 
 // Base of every skin: something that paints a rectangle in one of its states.
@@ -46,7 +54,7 @@ public:
 
     // Paints the state image `index` into `rc` at opacity alpha.
     virtual void DrawByIndex(IRenderTarget& rt, const CRect& rc, int index, std::uint8_t alpha) = 0;
-    // Paints the state of the state word `state` (SkinIndexFromState) at the
+    // Paints the state image of the state word `state` (StateIndex) at the
     // given opacity; skins whose states mean something else (scroll bars)
     // override this.
     virtual void DrawByState(IRenderTarget& rt, const CRect& rc, DWORD state, std::uint8_t alpha);
@@ -57,18 +65,22 @@ public:
     // The natural size of one state image.
     virtual CSize GetSkinSize() const { return {}; }
     virtual int GetStates() const { return 1; }
+    // The state image of a window state word on this skin (SkinIndexFromState
+    // with the skin's state count).
+    int StateIndex(DWORD state) const { return SkinIndexFromState(state, GetStates()); }
     // Tints the skin's images; skins that do not tint leave this a no-op.
     virtual void OnColorize(SColor color) { (void)color; }
 
     std::uint8_t GetAlpha() const { return alpha_; }
     void SetAlpha(std::uint8_t alpha) { alpha_ = alpha; }
     const std::string& GetName() const { return name_; }
+    void SetName(std::string_view name) { name_ = name; }
 
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
 
 protected:
     // Loads an image resource through the application's resource provider.
-    static SImagePtr LoadImageResource(std::string_view address);
+    [[nodiscard]] static SImagePtr LoadImageResource(std::string_view address);
 
 private:
     std::string name_;

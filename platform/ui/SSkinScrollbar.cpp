@@ -1,5 +1,6 @@
 #include "platform/ui/SSkinScrollbar.h"
 
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/IRenderTarget.h"
 #include "platform/ui/TextParse.h"
 
@@ -80,21 +81,13 @@ void SSkinScrollbar::DrawByIndex(IRenderTarget& rt, const CRect& rc, int index, 
 
 bool SSkinScrollbar::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    if (EqualsNoCase(name, "margin")) {
-        int m = 0;
-        if (!text::ParseInt(value, m) || m < 0)
-            return false;
-        margin_ = m;
-        return true;
-    }
-    if (EqualsNoCase(name, "hasGripper")) {
-        hasGripper_ = text::ParseBool(value);
-        return true;
-    }
-    if (EqualsNoCase(name, "hasInactive")) {
-        hasInactive_ = text::ParseBool(value);
-        return true;
-    }
+    static constexpr SAttributeEntry<SSkinScrollbar> kAttributes[] = {
+        {"margin", controls::SetInt<&SSkinScrollbar::SetMargin, 0>},
+        {"hasGripper", controls::SetBool<&SSkinScrollbar::SetHasGripper>},
+        {"hasInactive", controls::SetBool<&SSkinScrollbar::SetHasInactive>},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SSkinImgList::SetAttribute(name, value, loading);
 }
 

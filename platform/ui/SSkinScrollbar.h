@@ -46,7 +46,7 @@ public:
     using SSkinObjBase::DrawByState;
     void DrawByIndex(IRenderTarget& rt, const CRect& rc, int index, std::uint8_t alpha) override;
     using SSkinObjBase::DrawByIndex;
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
 
     // Whether the bar has arrow buttons to lay out.
     virtual bool HasArrow() const { return true; }
@@ -56,8 +56,11 @@ public:
     virtual CRect GetPartRect(int part, int state, bool vertical) const;
 
     int GetMargin() const { return margin_; }
+    void SetMargin(int margin) { margin_ = margin; }
     bool HasGripper() const { return hasGripper_; }
+    void SetHasGripper(bool gripper) { hasGripper_ = gripper; }
     bool HasInactive() const { return hasInactive_; }
+    void SetHasInactive(bool inactive) { hasInactive_ = inactive; }
 
 protected:
     // Draws `src` of `image` into `rc` as the bar's nine-patch: `margin` at

@@ -42,17 +42,26 @@ SSliderBar::SSliderBar() { SetFocusable(true); }
 
 bool SSliderBar::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    if (EqualsNoCase(name, "thumbSkin")) {
-        thumbSkin_ = controls::FindSkin(value);
-        Invalidate();
-        return true;
-    }
-    if (EqualsNoCase(name, "thumbInRail")) {
-        thumbInRail_ = value != "0" && !value.empty();
-        Invalidate();
-        return true;
-    }
+    static constexpr SAttributeEntry<SSliderBar> kAttributes[] = {
+        {"thumbSkin",
+         [](SSliderBar& s, std::string_view v, bool) { return s.SetThumbSkin(controls::FindSkin(v)), true; }},
+        {"thumbInRail", controls::SetFlag<&SSliderBar::SetThumbInRail>},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SProgress::SetAttribute(name, value, loading);
+}
+
+void SSliderBar::SetThumbSkin(SSkinObjBase* skin)
+{
+    thumbSkin_ = skin;
+    Invalidate();
+}
+
+void SSliderBar::SetThumbInRail(bool inRail)
+{
+    thumbInRail_ = inRail;
+    Invalidate();
 }
 
 CSize SSliderBar::GetDesiredSize(int wid, int hei)

@@ -5,15 +5,6 @@
 
 namespace SOUI {
 
-// Raised by a slider when the user moved its value; `nPos` is the new value.
-class EventSliderPos : public EventArgs {
-public:
-    static constexpr int EventID = 17000;
-    static constexpr std::string_view EventName = "on_slider_pos";
-    EventSliderPos(SWindow* sender, int pos) : EventArgs(sender, EventID, EventName), nPos(pos) {}
-    int nPos;
-};
-
 // A slider ("sliderbar"): a progress bar with a thumb the user drags.
 //
 // Attributes beside the progress bar's ("min", "max", "value", "vertical",
@@ -44,7 +35,7 @@ public:
     enum Part : int { SC_RAIL = 0, SC_SELECT = 1, SC_THUMB = 2, SC_RAILBACK = 3 };
 
     SSliderBar();
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
 
     // The rectangle of a part in host client coordinates.
@@ -56,7 +47,10 @@ public:
     int ValueFromPoint(CPoint pt) const;
 
     SSkinObjBase* GetThumbSkin() const { return thumbSkin_; }
+    // Both repaint.
+    void SetThumbSkin(SSkinObjBase* skin);
     bool IsThumbInRail() const { return thumbInRail_; }
+    void SetThumbInRail(bool inRail);
     bool IsDragging() const { return dragging_; }
     int GetHoverPart() const { return hoverPart_; }
 

@@ -1,6 +1,6 @@
 #include "platform/ui/SStatic.h"
 
-#include "platform/ui/TextParse.h"
+#include "platform/ui/ControlSupport.h"
 
 #include <algorithm>
 
@@ -10,24 +10,20 @@ SStatic::SStatic() { SetTextMode(DT_LEFT | DT_TOP | DT_SINGLELINE); }
 
 bool SStatic::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    if (EqualsNoCase(name, "multiLines")) {
-        multiLines_ = text::ParseBool(value);
-        unsigned mode = GetTextMode() & ~unsigned(DT_SINGLELINE | DT_WORDBREAK);
-        SetTextMode(mode | (multiLines_ ? DT_WORDBREAK : DT_SINGLELINE));
-        if (!loading)
-            RequestRelayout();
-        return true;
-    }
-    if (EqualsNoCase(name, "maxWidth")) {
-        int w = 0;
-        if (!text::ParseInt(value, w))
-            return false;
-        maxWidth_ = w;
-        if (!loading)
-            RequestRelayout();
-        return true;
-    }
+    static constexpr SAttributeEntry<SStatic> kAttributes[] = {
+        {"multiLines", controls::SetBool<&SStatic::SetMultiLines>, AttrEffect::Relayout},
+        {"maxWidth", controls::SetInt<&SStatic::SetMaxWidth>, AttrEffect::Relayout},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SWindow::SetAttribute(name, value, loading);
+}
+
+void SStatic::SetMultiLines(bool multiLines)
+{
+    multiLines_ = multiLines;
+    unsigned mode = GetTextMode() & ~unsigned(DT_SINGLELINE | DT_WORDBREAK);
+    SetTextMode(mode | (multiLines_ ? DT_WORDBREAK : DT_SINGLELINE));
 }
 
 CSize SStatic::GetDesiredSize(int wid, int hei)

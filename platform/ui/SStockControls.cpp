@@ -14,15 +14,9 @@ namespace SOUI {
 
 void RegisterStockControls(SObjectFactoryMgr& factories)
 {
-    factories.RegisterClass<SSliderBar>();
-    factories.RegisterClass<SRadioBox>();
-    factories.RegisterClass<SListBox>();
-    factories.RegisterClass<SComboBox>();
-    factories.RegisterClass<STabCtrl>();
-    factories.RegisterClass<STabPage>();
-    factories.RegisterClass<SScrollView>();
-    factories.RegisterClass<SScrollBar>();
-    factories.RegisterClass<SHotKeyCtrl>();
+    // A class the program registered first under one of these names stays.
+    (void)factories.RegisterClasses<SSliderBar, SRadioBox, SListBox, SComboBox, STabCtrl, STabPage, SScrollView,
+                                    SScrollBar, SHotKeyCtrl>();
 }
 
 } // namespace SOUI

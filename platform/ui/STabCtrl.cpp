@@ -3,24 +3,30 @@
 #include "platform/ui/ControlSupport.h"
 #include "platform/ui/SHostWnd.h"
 #include "platform/ui/SLayout.h"
+#include "platform/ui/SMarkupReader.h"
+#include "platform/ui/TextParse.h"
 
 #include <pugixml.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace SOUI {
 
 bool STabPage::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    if (EqualsNoCase(name, "title")) {
-        SHostWnd* host = GetHostWnd();
-        title_ =
-            controls::TranslateText(host ? std::string_view(host->GetTranslationContext()) : std::string_view(), value);
-        if (GetParent())
-            GetParent()->Invalidate();
-        return true;
-    }
+    static constexpr SAttributeEntry<STabPage> kAttributes[] = {
+        {"title",
+         [](STabPage& page, std::string_view v, bool) {
+             const SHostWnd* host = page.GetHostWnd();
+             page.SetTitle(controls::TranslateText(
+                 host ? std::string_view(host->GetTranslationContext()) : std::string_view(), v));
+             return true;
+         }},
+    };
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SWindow::SetAttribute(name, value, loading);
 }
 
@@ -31,66 +37,92 @@ void STabPage::SetTitle(std::string_view title)
         GetParent()->Invalidate();
 }
 
+namespace {
+
+constexpr std::pair<std::string_view, STabCtrl::Align> kAligns[] = {{"top", STabCtrl::AlignTop},
+                                                                    {"left", STabCtrl::AlignLeft},
+                                                                    {"bottom", STabCtrl::AlignBottom},
+                                                                    {"right", STabCtrl::AlignRight}};
+
+} // namespace
+
 STabCtrl::STabCtrl() { SetTextMode(DT_CENTER | DT_VCENTER | DT_SINGLELINE); }
+
+void STabCtrl::SetTabAlign(Align align)
+{
+    align_ = align;
+    UpdatePages();
+}
+
+void STabCtrl::SetTabPos(int along, int across)
+{
+    tabPos_ = along;
+    tabPosAcross_ = across;
+    Invalidate();
+}
+
+void STabCtrl::SetTabSkin(SSkinObjBase* skin)
+{
+    tabSkin_ = skin;
+    Invalidate();
+}
+
+void STabCtrl::SetTabInterSkin(SSkinObjBase* skin)
+{
+    tabInterSkin_ = skin;
+    Invalidate();
+}
+
+void STabCtrl::SetTabMetric(int& field, int value)
+{
+    field = value;
+    UpdatePages();
+    Invalidate();
+}
 
 bool STabCtrl::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    int values[2] = {0, 0};
-    auto intAttr = [&](int& target) {
-        if (ParseIntList(value, values, 1) != 1)
-            return false;
-        target = values[0];
-        UpdatePages();
-        Invalidate();
-        return true;
+    static constexpr SAttributeEntry<STabCtrl> kAttributes[] = {
+        {"tabAlign",
+         [](STabCtrl& tabs, std::string_view v, bool) {
+             for (const auto& [word, align] : kAligns)
+                 if (EqualsNoCase(v, word)) {
+                     tabs.SetTabAlign(align);
+                     return true;
+                 }
+             return false;
+         }},
+        {"tabWidth", controls::SetInt<&STabCtrl::SetTabWidth>},
+        {"tabHeight", controls::SetInt<&STabCtrl::SetTabHeight>},
+        {"tabInterSize", controls::SetInt<&STabCtrl::SetTabInterSize>},
+        {"tabPos",
+         [](STabCtrl& tabs, std::string_view v, bool) {
+             int values[2] = {0, 0};
+             const int n = ParseIntList(v, values, 2);
+             if (n < 1)
+                 return false;
+             tabs.SetTabPos(values[0], n > 1 ? values[1] : 0);
+             return true;
+         }},
+        {"curSel",
+         [](STabCtrl& tabs, std::string_view v, bool loading) {
+             int n = 0;
+             if (!text::ParseInt(v, n))
+                 return false;
+             if (loading)
+                 tabs.curSel_ = n;
+             else
+                 (void)tabs.SetCurSel(n);
+             return true;
+         }},
+        {"dotted", controls::SetFlag<&STabCtrl::SetDotted>},
+        {"tabSkin",
+         [](STabCtrl& tabs, std::string_view v, bool) { return tabs.SetTabSkin(controls::FindSkin(v)), true; }},
+        {"tabInterSkin",
+         [](STabCtrl& tabs, std::string_view v, bool) { return tabs.SetTabInterSkin(controls::FindSkin(v)), true; }},
     };
-    if (EqualsNoCase(name, "tabAlign")) {
-        if (EqualsNoCase(value, "top"))
-            align_ = AlignTop;
-        else if (EqualsNoCase(value, "left"))
-            align_ = AlignLeft;
-        else if (EqualsNoCase(value, "bottom"))
-            align_ = AlignBottom;
-        else if (EqualsNoCase(value, "right"))
-            align_ = AlignRight;
-        else
-            return false;
-        UpdatePages();
-        return true;
-    }
-    if (EqualsNoCase(name, "tabWidth"))
-        return intAttr(tabWidth_);
-    if (EqualsNoCase(name, "tabHeight"))
-        return intAttr(tabHeight_);
-    if (EqualsNoCase(name, "tabInterSize"))
-        return intAttr(tabInterSize_);
-    if (EqualsNoCase(name, "tabPos")) {
-        const int n = ParseIntList(value, values, 2);
-        if (n < 1)
-            return false;
-        tabPos_ = values[0];
-        tabPosAcross_ = n > 1 ? values[1] : 0;
-        Invalidate();
-        return true;
-    }
-    if (EqualsNoCase(name, "curSel")) {
-        if (ParseIntList(value, values, 1) != 1)
-            return false;
-        if (loading)
-            curSel_ = values[0];
-        else
-            SetCurSel(values[0]);
-        return true;
-    }
-    if (EqualsNoCase(name, "dotted")) {
-        dotted_ = value != "0" && !value.empty();
-        return true;
-    }
-    if (EqualsNoCase(name, "tabSkin") || EqualsNoCase(name, "tabInterSkin")) {
-        (EqualsNoCase(name, "tabSkin") ? tabSkin_ : tabInterSkin_) = controls::FindSkin(value);
-        Invalidate();
-        return true;
-    }
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SWindow::SetAttribute(name, value, loading);
 }
 
@@ -138,7 +170,7 @@ int STabCtrl::InsertItem(std::string_view xml, int index)
     } else {
         raw = static_cast<STabPage*>(InsertChild(std::move(page), index > 0 ? GetItem(index - 1) : nullptr));
     }
-    raw->InitFromXml(doc.first_child());
+    SMarkupReader::InitWindow(*raw, doc.first_child());
     if (index <= curSel_ && count > 0)
         ++curSel_;
     UpdatePages();
@@ -236,7 +268,7 @@ void STabCtrl::UpdatePages()
                             + std::to_string(client.bottom - pages.bottom);
     for (int i = 0; i < GetItemCount(); ++i) {
         STabPage* page = GetItem(i);
-        page->GetLayoutParam().SetAttribute("pos", pos);
+        (void)page->GetLayoutParam().SetAttribute("pos", pos); // four numbers: always taken
         page->SetVisible(i == curSel_, false);
     }
     RequestRelayout();
@@ -258,16 +290,10 @@ void STabCtrl::OnSize(CSize size)
 
 void STabCtrl::DrawItem(IRenderTarget& rt, const CRect& rc, int index, DWORD state)
 {
-    if (tabSkin_) {
-        int skinIndex = 0;
-        if (state & WndState_Disable)
-            skinIndex = 3;
-        else if (state & WndState_Check)
-            skinIndex = 2;
-        else if (state & WndState_Hover)
-            skinIndex = 1;
-        tabSkin_->DrawByIndex(rt, rc, skinIndex, GetAlpha());
-    }
+    // A tab skin has four states whatever its image holds: the selected tab
+    // (checked) shows image 2.
+    if (tabSkin_)
+        tabSkin_->DrawByIndex(rt, rc, SkinIndexFromState(state), GetAlpha());
     const STabPage* page = GetItem(index);
     if (page && !page->GetTitle().empty())
         rt.DrawText(page->GetTitle(), rc, GetFont(), TextColorForState(state), GetTextMode());
@@ -319,7 +345,7 @@ void STabCtrl::OnLButtonDown(UINT flags, CPoint pt)
     SWindow::OnLButtonDown(flags, pt);
     const int hit = HitTest(pt);
     if (hit >= 0)
-        SetCurSel(hit);
+        (void)SetCurSel(hit);
 }
 
 void STabCtrl::OnMouseMove(UINT flags, CPoint pt)

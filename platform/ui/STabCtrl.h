@@ -7,25 +7,13 @@
 
 namespace SOUI {
 
-// Raised by a tab control when the selected page changed.
-class EventTabSelChanged : public EventArgs {
-public:
-    static constexpr int EventID = 17300;
-    static constexpr std::string_view EventName = "on_tab_sel_changed";
-    EventTabSelChanged(SWindow* sender, int oldSel, int newSel)
-        : EventArgs(sender, EventID, EventName), uOldSel(oldSel), uNewSel(newSel)
-    {}
-    int uOldSel;
-    int uNewSel;
-};
-
 // One page of a tab control ("page"): a window with a "title" (translated
 // like window texts) shown on its tab.
 class STabPage : public SWindow {
     SOUI_CLASS_NAME(STabPage, SWindow, "page");
 
 public:
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     const std::string& GetTitle() const { return title_; }
     void SetTitle(std::string_view title);
 
@@ -53,18 +41,30 @@ public:
     enum Align : int { AlignTop = 0, AlignLeft = 1, AlignBottom = 2, AlignRight = 3 };
 
     STabCtrl();
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+
+    // The setters of the attributes above place the pages again or repaint
+    // as the change needs, at once.
+    void SetTabAlign(Align align);
+    void SetTabWidth(int width) { SetTabMetric(tabWidth_, width); }
+    void SetTabHeight(int height) { SetTabMetric(tabHeight_, height); }
+    void SetTabInterSize(int size) { SetTabMetric(tabInterSize_, size); }
+    // Offset of the first tab along the row and across it.
+    void SetTabPos(int along, int across);
+    void SetDotted(bool dotted) { dotted_ = dotted; }
+    void SetTabSkin(SSkinObjBase* skin);
+    void SetTabInterSkin(SSkinObjBase* skin);
 
     int GetItemCount() const;
     STabPage* GetItem(int index) const;
     // Adds a page built from markup (a "page" element) at `index` (-1: at the
     // end) and returns its index, or -1 when the markup is no page.
-    int InsertItem(std::string_view xml, int index = -1);
-    bool RemoveItem(int index);
+    [[nodiscard]] int InsertItem(std::string_view xml, int index = -1);
+    [[nodiscard]] bool RemoveItem(int index);
     // Shows page `index`; raises EventTabSelChanged when it changed.
     // Returns false for an index out of range.
-    bool SetCurSel(int index);
-    bool SetCurSel(std::string_view pageName);
+    [[nodiscard]] bool SetCurSel(int index);
+    [[nodiscard]] bool SetCurSel(std::string_view pageName);
     int GetCurSel() const { return curSel_; }
     // The rectangle of a tab in host client coordinates.
     CRect GetTitleRect(int index) const;
@@ -87,6 +87,7 @@ protected:
 
 private:
     bool IsHorizontal() const { return align_ == AlignTop || align_ == AlignBottom; }
+    void SetTabMetric(int& field, int value);
     // Gives every page the page rectangle and shows only the current one.
     void UpdatePages();
 

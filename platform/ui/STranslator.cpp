@@ -50,7 +50,7 @@ STranslator* STranslatorMgr::InstallTranslator(std::unique_ptr<STranslator> tran
 {
     if (!translator)
         return nullptr;
-    UninstallTranslator(translator->GetName());
+    (void)UninstallTranslator(translator->GetName()); // one of that name, if any
     translators_.push_back(std::move(translator));
     return translators_.back().get();
 }

@@ -27,10 +27,10 @@ namespace SOUI {
 class STranslator {
 public:
     // Reads the element; false (logged) when it is not a "language" element.
-    bool Load(const pugi::xml_node& language);
+    [[nodiscard]] bool Load(const pugi::xml_node& language);
     const std::string& GetName() const { return name_; }
     const std::string& GetGuid() const { return guid_; }
-    bool Translate(std::string_view context, std::string_view source, std::string& out) const;
+    [[nodiscard]] bool Translate(std::string_view context, std::string_view source, std::string& out) const;
 
 private:
     std::string name_;
@@ -45,12 +45,12 @@ class STranslatorMgr : public ITextTranslator {
 public:
     // Adds a translator (one of the same name is replaced) and returns it.
     STranslator* InstallTranslator(std::unique_ptr<STranslator> translator);
-    bool UninstallTranslator(std::string_view name);
+    [[nodiscard]] bool UninstallTranslator(std::string_view name);
     // Makes the translator of that name current; false when there is none.
-    bool SetLanguage(std::string_view name);
+    [[nodiscard]] bool SetLanguage(std::string_view name);
     const STranslator* Current() const { return current_; }
 
-    bool Translate(std::string_view context, std::string_view source, std::string& out) const override;
+    [[nodiscard]] bool Translate(std::string_view context, std::string_view source, std::string& out) const override;
 
 private:
     std::vector<std::unique_ptr<STranslator>> translators_;

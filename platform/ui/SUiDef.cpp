@@ -1,5 +1,6 @@
 #include "platform/ui/SUiDef.h"
 
+#include "platform/ui/SMarkupReader.h"
 #include "platform/ui/SObjectFactory.h"
 #include "platform/ui/SResProvider.h"
 #include "platform/ui/SSkinObjBase.h"
@@ -83,7 +84,7 @@ void SUiDef::LoadTable(const pugi::xml_node& node, const SResProvider& res, cons
                 SOUI_LOG_ERROR(std::string("bad colour in the colour table: ") + e.name() + "=" + v);
         }
     } else if (kind == "skin") {
-        LoadSkinTable(table, factories);
+        (void)LoadSkinTable(table, factories); // each skin that fails is logged and skipped
     } else if (kind == "style") {
         for (pugi::xml_node e : table.children()) {
             if (e.type() != pugi::node_element)
@@ -105,22 +106,10 @@ bool SUiDef::LoadSkinTable(const pugi::xml_node& table, const SObjectFactoryMgr&
     for (pugi::xml_node e : table.children()) {
         if (e.type() != pugi::node_element)
             continue;
-        std::unique_ptr<SSkinObjBase> skin = factories.CreateSkin(e.name());
-        if (!skin) {
-            SOUI_LOG_ERROR(std::string("unknown skin class: ") + e.name());
+        if (std::unique_ptr<SSkinObjBase> skin = SMarkupReader::CreateSkin(e, factories))
+            AddSkin(std::move(skin));
+        else
             allGood = false;
-            continue;
-        }
-        for (pugi::xml_attribute a : e.attributes())
-            if (!skin->SetAttribute(a.name(), a.value(), true) && !EqualsNoCase(a.name(), "name"))
-                SOUI_LOG_ERROR(std::string("skin ") + e.attribute("name").value() + ": attribute not taken: " + a.name()
-                               + "=" + a.value());
-        if (skin->GetName().empty()) {
-            SOUI_LOG_ERROR(std::string("skin without a name: ") + e.name());
-            allGood = false;
-            continue;
-        }
-        AddSkin(std::move(skin));
     }
     return allGood;
 }

@@ -45,17 +45,17 @@ public:
     // Loads the definition at `address` ("uidef:xml_init"), its tables and
     // skins, creating skins through `factories`. False, logged, when the
     // document is missing; a table or skin that fails is logged and skipped.
-    bool Load(const SResProvider& res, const SObjectFactoryMgr& factories, std::string_view address);
+    [[nodiscard]] bool Load(const SResProvider& res, const SObjectFactoryMgr& factories, std::string_view address);
     // Loads a skin table document into the skin pool (later names replace
     // earlier ones).
-    bool LoadSkinTable(const pugi::xml_node& table, const SObjectFactoryMgr& factories);
+    [[nodiscard]] bool LoadSkinTable(const pugi::xml_node& table, const SObjectFactoryMgr& factories);
 
     const SFontDesc& DefaultFont() const { return defaultFont_; }
     void SetDefaultFont(const SFontDesc& font) { defaultFont_ = font; }
 
     // A string, colour, skin or style by name; nullptr or false when absent.
     const std::string* GetString(std::string_view name) const;
-    bool GetColor(std::string_view name, SColor& out) const;
+    [[nodiscard]] bool GetColor(std::string_view name, SColor& out) const;
     SSkinObjBase* GetSkin(std::string_view name) const;
     const AttrList* GetStyle(std::string_view className) const;
     // Adds a skin to the pool under its name (replacing one of that name).
@@ -70,7 +70,7 @@ public:
     // Resolves "@string/name" to the string (other text is returned as is).
     std::string ResolveString(std::string_view value) const;
     // Parses a colour attribute: "@color/name" or a ParseColor notation.
-    bool ResolveColor(std::string_view value, SColor& out) const;
+    [[nodiscard]] bool ResolveColor(std::string_view value, SColor& out) const;
 
 private:
     void LoadTable(const pugi::xml_node& node, const SResProvider& res, const SObjectFactoryMgr& factories);

@@ -1,7 +1,9 @@
 #include "platform/ui/SWindow.h"
 
+#include "platform/ui/ControlSupport.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"
+#include "platform/ui/SMarkupReader.h"
 #include "platform/ui/TextParse.h"
 #include "platform/ui/UiLog.h"
 
@@ -12,32 +14,12 @@ namespace SOUI {
 namespace {
 constexpr SColor kDefaultTextColor = RGBA(0, 0, 0);
 
-bool ParseRect(std::string_view value, CRect& out)
+// The DT_ bits of one axis of the text mode for a gravity.
+unsigned TextAlignBits(int gravity, unsigned centre, unsigned far)
 {
-    int v[4];
-    int n = ParseIntList(value, v, 4);
-    if (n == 1)
-        out = {v[0], v[0], v[0], v[0]};
-    else if (n == 2)
-        out = {v[0], v[1], v[0], v[1]};
-    else if (n == 4)
-        out = {v[0], v[1], v[2], v[3]};
-    else
-        return false;
-    return true;
+    return gravity == GRAVITY_CENTER ? centre : gravity == GRAVITY_FAR ? far : 0u;
 }
 
-void SetAttr(AttrList& list, std::string_view name, std::string_view value)
-{
-    for (auto& [k, v] : list)
-        if (EqualsNoCase(k, name)) {
-            v = value;
-            return;
-        }
-    list.emplace_back(name, value);
-}
-
-std::string_view TrimText(std::string_view s) { return text::Trim(s); }
 } // namespace
 
 SWindow::SWindow() = default;
@@ -150,35 +132,14 @@ void SWindow::OnDestroyFromHost()
 bool SWindow::CreateChildren(std::string_view xml)
 {
     pugi::xml_document doc;
-    pugi::xml_parse_result r =
-        doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_fragment, pugi::encoding_utf8);
-    if (!r) {
-        SOUI_LOG_ERROR(std::string("markup is not well-formed: ") + r.description());
-        return false;
-    }
-    return CreateChildren(doc);
+    return SMarkupReader::ParseFragment(xml, doc) && CreateChildren(doc);
 }
 
-bool SWindow::CreateChildren(const pugi::xml_node& node)
-{
-    bool allTaken = true;
-    for (pugi::xml_node e : node.children())
-        if (e.type() == pugi::node_element && !CreateChildFromXml(e))
-            allTaken = false;
-    return allTaken;
-}
+bool SWindow::CreateChildren(const pugi::xml_node& node) { return SMarkupReader::CreateChildren(*this, node); }
 
 bool SWindow::CreateChildFromXml(const pugi::xml_node& element)
 {
-    SApplication* app = SApplication::Instance();
-    std::unique_ptr<SWindow> child = app ? app->Factories().CreateWindow(element.name()) : nullptr;
-    if (!child) {
-        SOUI_LOG_ERROR(std::string("unknown window class in markup: ") + element.name());
-        return false;
-    }
-    SWindow* raw = InsertChild(std::move(child));
-    raw->InitFromXml(element);
-    return true;
+    return SMarkupReader::CreateChild(*this, element) != nullptr;
 }
 
 SWindow* SWindow::FindChildByNameImpl(std::string_view name, int depth) const
@@ -219,49 +180,7 @@ SWindow* SWindow::FindChildByID(int id, std::string_view className, int depth) c
     return (w && w->IsClass(className)) ? w : nullptr;
 }
 
-bool SWindow::InitFromXml(const pugi::xml_node& node)
-{
-    SApplication* app = SApplication::Instance();
-    AttrList attrs;
-    if (app)
-        attrs = app->UiDef().ObjectDefaults(GetObjectClass(), app->Factories());
-    // Priority: the element's attributes, then its style class, then the
-    // object defaults of its class chain.
-    std::string styleName;
-    for (const auto& [k, v] : attrs)
-        if (EqualsNoCase(k, "class"))
-            styleName = v;
-    if (pugi::xml_attribute cls = node.attribute("class"))
-        styleName = cls.value();
-    if (app && !styleName.empty())
-        if (const AttrList* style = app->UiDef().GetStyle(styleName))
-            for (const auto& [k, v] : *style)
-                SetAttr(attrs, k, v);
-    for (pugi::xml_attribute a : node.attributes())
-        SetAttr(attrs, a.name(), a.value());
-
-    std::string_view ctx = host_ ? std::string_view(host_->GetTranslationContext()) : std::string_view{};
-    for (const auto& [k, v] : attrs) {
-        if (EqualsNoCase(k, "class"))
-            continue;
-        std::string value = app ? app->UiDef().ResolveString(v) : v;
-        if (app && EqualsNoCase(k, "tip"))
-            value = app->Translate(ctx, value);
-        if (!SetAttribute(k, value, true))
-            userAttrs_.emplace_back(k, v);
-    }
-    std::string_view content = TrimText(node.child_value());
-    if (!content.empty()) {
-        std::string value = app ? app->UiDef().ResolveString(content) : std::string(content);
-        text_ = app ? app->Translate(ctx, value) : value;
-    }
-    if (id_ == 0 && !name_.empty() && app)
-        id_ = app->NamedIds().IdOf(name_);
-    CreateChildren(node);
-    OnInitFinished(node);
-    RequestRelayout();
-    return true;
-}
+void SWindow::InitFromXml(const pugi::xml_node& node) { SMarkupReader::InitWindow(*this, node); }
 
 const std::string* SWindow::GetUserAttribute(std::string_view name) const
 {
@@ -271,164 +190,172 @@ const std::string* SWindow::GetUserAttribute(std::string_view name) const
     return nullptr;
 }
 
+namespace {
+
+// The entry functions of the window attributes that share a value type.
+using WindowEntry = SAttributeEntry<SWindow>;
+
+template <void (SWindow::*Set)(const CRect&)>
+bool SetRect(SWindow& w, std::string_view v, bool)
+{
+    CRect rc;
+    if (!ParseRect(v, rc))
+        return false;
+    (w.*Set)(rc);
+    return true;
+}
+
+template <int State>
+bool SetStateTextColor(SWindow& w, std::string_view v, bool)
+{
+    SColor c;
+    if (!controls::ParseColorAttr(v, c))
+        return false;
+    w.SetTextColor(c, State);
+    return true;
+}
+
+// "show" and "visible": a window hidden while loading asks for no layout.
+bool SetShown(SWindow& w, std::string_view v, bool loading)
+{
+    w.SetVisible(text::ParseBool(v), !loading);
+    return true;
+}
+
+// "align" and "valign": a gravity name for one axis of the text alignment.
+template <void (SWindow::*Set)(int)>
+bool SetAlign(SWindow& w, std::string_view v, bool)
+{
+    int g = ParseGravity(v);
+    if (g == GRAVITY_UNSET)
+        return false;
+    (w.*Set)(g);
+    return true;
+}
+
+// "margin-x" and "margin-y": one value for both edges of an axis.
+template <bool Horizontal>
+bool SetMarginAxis(SWindow& w, std::string_view v, bool)
+{
+    int n = 0;
+    if (!text::ParseInt(v, n))
+        return false;
+    CRect m = w.GetMargin();
+    if (Horizontal)
+        m.left = m.right = n;
+    else
+        m.top = m.bottom = n;
+    w.SetMargin(m);
+    return true;
+}
+
+} // namespace
+
+void SWindow::ApplyAttributeEffect(AttrEffect effect)
+{
+    if (effect == AttrEffect::Relayout || effect == AttrEffect::RelayoutRepaint)
+        RequestRelayout();
+    if (effect == AttrEffect::Repaint || effect == AttrEffect::RelayoutRepaint)
+        Invalidate();
+}
+
 bool SWindow::SetAttribute(std::string_view name, std::string_view value, bool loading)
 {
-    SApplication* app = SApplication::Instance();
-    int n = 0;
-    auto relayout = [&] {
+    constexpr AttrEffect kRepaint = AttrEffect::Repaint;
+    constexpr AttrEffect kRelayout = AttrEffect::Relayout;
+    static constexpr WindowEntry kAttributes[] = {
+        {"id", controls::SetInt<&SWindow::SetID>},
+        {"name", [](SWindow& w, std::string_view v, bool) { return w.SetName(text::Trim(v)), true; }},
+        {"text", [](SWindow& w, std::string_view v, bool) { return w.SetWindowText(v), true; }},
+        {"tip", [](SWindow& w, std::string_view v, bool) { return w.SetToolTipText(v), true; }},
+        {"skin",
+         [](SWindow& w, std::string_view v, bool) {
+             SSkinObjBase* skin = controls::FindSkin(v);
+             if (!skin && !text::Trim(v).empty()) {
+                 SOUI_LOG_ERROR("skin not in the skin table: " + std::string(v));
+                 return false;
+             }
+             // Stored only: the table's effect repaints outside loading.
+             w.skin_ = skin;
+             return true;
+         },
+         AttrEffect::RelayoutRepaint},
+        {"colorText", SetStateTextColor<0>, kRepaint},
+        {"colorTextHover", SetStateTextColor<1>, kRepaint},
+        {"colorTextPush", SetStateTextColor<2>, kRepaint},
+        {"colorTextDisable", SetStateTextColor<3>, kRepaint},
+        {"colorBkgnd", controls::SetColor<&SWindow::SetBkgndColor>, kRepaint},
+        {"colorBorder", controls::SetColor<&SWindow::SetBorderColor>, kRepaint},
+        {"font",
+         [](SWindow& w, std::string_view v, bool) {
+             SFontDesc f = w.GetFont();
+             ApplyFontModifiers(f, v);
+             w.SetFont(f);
+             return true;
+         },
+         kRelayout},
+        {"align", SetAlign<&SWindow::SetTextAlign>, kRepaint},
+        {"valign", SetAlign<&SWindow::SetTextVAlign>, kRepaint},
+        {"textMode",
+         [](SWindow& w, std::string_view v, bool) {
+             int n = 0;
+             if (!text::ParseInt(v, n))
+                 return false;
+             w.SetTextMode(unsigned(n));
+             return true;
+         },
+         kRepaint},
+        {"show", SetShown},
+        {"visible", SetShown},
+        {"display", controls::SetBool<&SWindow::SetDisplay>, kRelayout},
+        {"enable", [](SWindow& w, std::string_view v, bool) { return w.EnableWindow(text::ParseBool(v)), true; }},
+        {"focusable", controls::SetBool<&SWindow::SetFocusable>},
+        {"drawFocusRect", controls::SetBool<&SWindow::SetDrawFocusRect>},
+        {"msgTransparent", controls::SetBool<&SWindow::SetMsgTransparent>},
+        {"alpha", controls::SetAlpha<&SWindow::SetAlpha>, kRepaint},
+        {"margin", SetRect<&SWindow::SetMargin>, kRelayout},
+        {"margin-x", SetMarginAxis<true>, kRelayout},
+        {"margin-y", SetMarginAxis<false>, kRelayout},
+        {"padding", SetRect<&SWindow::SetPadding>, kRelayout},
+        {"inset", SetRect<&SWindow::SetPadding>, kRelayout},
+        {"layout",
+         [](SWindow& w, std::string_view v, bool) {
+             std::string kind = text::ToLower(text::Trim(v));
+             w.SetLayoutKind(kind == "hbox"   ? LayoutKind::HBox
+                             : kind == "vbox" ? LayoutKind::VBox
+                                              : LayoutKind::Anchor);
+             return true;
+         },
+         kRelayout},
+        {"gravity",
+         [](SWindow& w, std::string_view v, bool) {
+             // A bad value is refused, and leaves the gravity unset.
+             w.SetGravity(ParseGravity(v));
+             return w.GetGravity() != GRAVITY_UNSET;
+         },
+         kRelayout},
+        {"class",
+         [](SWindow& w, std::string_view v, bool loading) { return SMarkupReader::ApplyStyle(w, v, loading); }},
+        {"checked", controls::SetBool<&SWindow::SetCheck>},
+    };
+    if (layout_.SetAttribute(name, value)) {
         if (!loading)
-            RequestRelayout();
-        return true;
-    };
-    auto repaint = [&] {
-        if (!loading)
-            Invalidate();
-        return true;
-    };
-    if (layout_.SetAttribute(name, value))
-        return relayout();
-    if (EqualsNoCase(name, "id")) {
-        if (!text::ParseInt(value, n))
-            return false;
-        id_ = n;
+            ApplyAttributeEffect(kRelayout);
         return true;
     }
-    if (EqualsNoCase(name, "name")) {
-        name_ = text::Trim(value);
-        return true;
-    }
-    if (EqualsNoCase(name, "text")) {
-        SetWindowText(value);
-        return true;
-    }
-    if (EqualsNoCase(name, "tip")) {
-        tip_ = value;
-        return true;
-    }
-    if (EqualsNoCase(name, "skin")) {
-        SSkinObjBase* skin = app ? app->UiDef().GetSkin(value) : nullptr;
-        if (!skin && !text::Trim(value).empty()) {
-            SOUI_LOG_ERROR("skin not in the skin table: " + std::string(value));
-            return false;
-        }
-        skin_ = skin;
-        return relayout() && repaint();
-    }
-    struct ColorAttr {
-        const char* name;
-        SColor* field;
-    };
-    const ColorAttr colors[] = {{"colorText", &colorText_[0]},     {"colorTextHover", &colorText_[1]},
-                                {"colorTextPush", &colorText_[2]}, {"colorTextDisable", &colorText_[3]},
-                                {"colorBkgnd", &colorBkgnd_},      {"colorBorder", &colorBorder_}};
-    for (const ColorAttr& c : colors)
-        if (EqualsNoCase(name, c.name)) {
-            SColor color;
-            bool ok = app ? app->UiDef().ResolveColor(value, color) : ParseColor(value, color);
-            if (!ok)
-                return false;
-            *c.field = color;
-            return repaint();
-        }
-    if (EqualsNoCase(name, "font")) {
-        SFontDesc f = GetFont();
-        ApplyFontModifiers(f, value);
-        SetFont(f);
-        return relayout();
-    }
-    if (EqualsNoCase(name, "align")) {
-        int g = ParseGravity(value);
-        if (g == GRAVITY_UNSET)
-            return false;
-        textMode_ = (textMode_ & ~unsigned(DT_CENTER | DT_RIGHT))
-                    | (g == GRAVITY_CENTER ? unsigned(DT_CENTER)
-                       : g == GRAVITY_FAR  ? unsigned(DT_RIGHT)
-                                           : 0u);
-        return repaint();
-    }
-    if (EqualsNoCase(name, "valign")) {
-        int g = ParseGravity(value);
-        if (g == GRAVITY_UNSET)
-            return false;
-        textMode_ = (textMode_ & ~unsigned(DT_VCENTER | DT_BOTTOM))
-                    | (g == GRAVITY_CENTER ? unsigned(DT_VCENTER)
-                       : g == GRAVITY_FAR  ? unsigned(DT_BOTTOM)
-                                           : 0u);
-        return repaint();
-    }
-    if (EqualsNoCase(name, "textMode")) {
-        if (!text::ParseInt(value, n))
-            return false;
-        textMode_ = unsigned(n);
-        return repaint();
-    }
-    if (EqualsNoCase(name, "show") || EqualsNoCase(name, "visible")) {
-        SetVisible(text::ParseBool(value), !loading);
-        return true;
-    }
-    if (EqualsNoCase(name, "display")) {
-        display_ = text::ParseBool(value);
-        return relayout();
-    }
-    if (EqualsNoCase(name, "enable")) {
-        EnableWindow(text::ParseBool(value));
-        return true;
-    }
-    if (EqualsNoCase(name, "focusable")) {
-        focusable_ = text::ParseBool(value);
-        return true;
-    }
-    if (EqualsNoCase(name, "drawFocusRect")) {
-        drawFocusRect_ = text::ParseBool(value);
-        return true;
-    }
-    if (EqualsNoCase(name, "msgTransparent")) {
-        msgTransparent_ = text::ParseBool(value);
-        return true;
-    }
-    if (EqualsNoCase(name, "alpha")) {
-        if (!text::ParseInt(value, n) || n < 0 || n > 255)
-            return false;
-        alpha_ = std::uint8_t(n);
-        return repaint();
-    }
-    if (EqualsNoCase(name, "margin"))
-        return ParseRect(value, margin_) && relayout();
-    if (EqualsNoCase(name, "margin-x") || EqualsNoCase(name, "margin-y")) {
-        if (!text::ParseInt(value, n))
-            return false;
-        if (EqualsNoCase(name, "margin-x"))
-            margin_.left = margin_.right = n;
-        else
-            margin_.top = margin_.bottom = n;
-        return relayout();
-    }
-    if (EqualsNoCase(name, "padding") || EqualsNoCase(name, "inset"))
-        return ParseRect(value, padding_) && relayout();
-    if (EqualsNoCase(name, "layout")) {
-        std::string v = text::ToLower(text::Trim(value));
-        layoutKind_ = v == "hbox" ? LayoutKind::HBox : v == "vbox" ? LayoutKind::VBox : LayoutKind::Anchor;
-        return relayout();
-    }
-    if (EqualsNoCase(name, "gravity")) {
-        gravity_ = ParseGravity(value);
-        return gravity_ != GRAVITY_UNSET && relayout();
-    }
-    if (EqualsNoCase(name, "class")) {
-        if (!app)
-            return false;
-        const AttrList* style = app->UiDef().GetStyle(value);
-        if (!style)
-            return false;
-        for (const auto& [k, v] : *style)
-            SetAttribute(k, v, loading);
-        return true;
-    }
-    if (EqualsNoCase(name, "checked")) {
-        SetCheck(text::ParseBool(value));
-        return true;
-    }
+    if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
+        return *taken;
     return SObject::SetAttribute(name, value, loading);
+}
+
+void SWindow::SetTextAlign(int gravity)
+{
+    textMode_ = (textMode_ & ~unsigned(DT_CENTER | DT_RIGHT)) | TextAlignBits(gravity, DT_CENTER, DT_RIGHT);
+}
+
+void SWindow::SetTextVAlign(int gravity)
+{
+    textMode_ = (textMode_ & ~unsigned(DT_VCENTER | DT_BOTTOM)) | TextAlignBits(gravity, DT_VCENTER, DT_BOTTOM);
 }
 
 void SWindow::SetWindowText(std::string_view text)

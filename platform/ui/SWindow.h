@@ -2,6 +2,7 @@
 
 #include "platform/core/Messages.h"
 #include "platform/ui/IRenderTarget.h"
+#include "platform/ui/SAttributeTable.h"
 #include "platform/ui/SEvents.h"
 #include "platform/ui/SLayout.h"
 #include "platform/ui/SObject.h"
@@ -32,7 +33,14 @@ class SHostWnd;
 // "margin" (non-client border, "l,t,r,b" or one value), "padding" / "inset"
 // (space inside the client rectangle for text and children), "layout"
 // (hbox/vbox), "gravity", "cursor", "cache", "class" (a style class of the UI
-// definition, applied when the window is built from markup).
+// definition, applied when the window is built from markup). SetAttribute
+// reads them through its attribute table (SAttributeTable.h); each has a
+// typed setter below. The setters of the colours, alignment, alpha, margin,
+// padding, layout kind, gravity and flags store the value only: code that
+// changes a shown window calls Invalidate() or RequestRelayout() as needed
+// (SetAttribute does so by its table, and not while loading). SetWindowText,
+// SetSkin, SetFont, SetVisible, EnableWindow and SetCheck repaint and lay out
+// by themselves.
 class SWindow : public SObject {
     SOUI_CLASS_NAME(SWindow, SObject, "window");
 
@@ -67,11 +75,12 @@ public:
     std::unique_ptr<SWindow> RemoveChild(SWindow* child);
     bool DestroyChild(SWindow* child);
     void DestroyAllChildren();
-    // Builds children from markup: a fragment with one or more elements, or
-    // the children of `node`. Returns false when the text is not XML or an
-    // element names no registered window class (logged; the others are built).
-    bool CreateChildren(std::string_view xml);
-    bool CreateChildren(const pugi::xml_node& node);
+    // Builds children from markup (SMarkupReader): a fragment with one or
+    // more elements, or the children of `node`. Returns false when the text
+    // is not XML or an element names no registered window class (logged; the
+    // others are built).
+    [[nodiscard]] bool CreateChildren(std::string_view xml);
+    [[nodiscard]] bool CreateChildren(const pugi::xml_node& node);
 
     // A descendant with this name (or id) that is of class T; nullptr when
     // there is none or it is of another class. depth -1 searches the whole
@@ -93,10 +102,14 @@ public:
     SWindow* FindChildByID(int id, std::string_view className, int depth = -1) const;
 
     // --- markup
-    bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
-    // Builds this window from an element: object defaults, the "class" style,
-    // the element's attributes, its text and its children.
-    bool InitFromXml(const pugi::xml_node& node);
+    [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
+    // What an attribute table entry asks for once it took a value.
+    void ApplyAttributeEffect(AttrEffect effect);
+    // Builds this window from an element (SMarkupReader::InitWindow): object
+    // defaults, the "class" style, the element's attributes, its text and its
+    // children.
+    void InitFromXml(const pugi::xml_node& node);
+    // An attribute of the window's markup that no SetAttribute took.
     const std::string* GetUserAttribute(std::string_view name) const;
 
     // --- text
@@ -118,9 +131,13 @@ public:
     bool IsVisible(bool checkParent = false) const;
     void SetVisible(bool visible, bool relayout = true);
     bool IsDisplay() const { return display_; }
+    // Whether a hidden window keeps its room in the layout.
+    void SetDisplay(bool display) { display_ = display; }
     bool IsFocusable() const { return focusable_; }
     void SetFocusable(bool focusable) { focusable_ = focusable; }
+    void SetDrawFocusRect(bool draw) { drawFocusRect_ = draw; }
     bool IsMsgTransparent() const { return msgTransparent_; }
+    void SetMsgTransparent(bool transparent) { msgTransparent_ = transparent; }
     void SetFocus();
     void KillFocus();
     bool IsFocused() const;
@@ -134,13 +151,18 @@ public:
     // The client rectangle less "padding"; children and text go here.
     CRect GetContentRect() const;
     const CRect& GetPadding() const { return padding_; }
+    void SetPadding(const CRect& padding) { padding_ = padding; }
     const CRect& GetMargin() const { return margin_; }
+    void SetMargin(const CRect& margin) { margin_ = margin; }
     // Places the window; lays out its children when its size changed.
     void Move(const CRect& rc);
     SLayoutParam& GetLayoutParam() { return layout_; }
     const SLayoutParam& GetLayoutParam() const { return layout_; }
     LayoutKind GetLayoutKind() const { return layoutKind_; }
+    void SetLayoutKind(LayoutKind kind) { layoutKind_ = kind; }
     int GetGravity() const { return gravity_; }
+    // Where hbox and vbox children sit across the axis (Gravity).
+    void SetGravity(int gravity) { gravity_ = gravity; }
     // The size this window wants for its content; wid and hei are the space
     // the parent offers (-1 for unbounded). The default takes the larger of
     // the skin size and the text size plus padding, or the children's extent.
@@ -164,11 +186,20 @@ public:
     const SFontDesc& GetFont() const;
     void SetFont(const SFontDesc& font);
     SColor GetTextColor() const;
-    void SetTextColor(SColor color) { colorText_[0] = color; }
+    // The text colour of a state: 0 normal, 1 hover, 2 pressed, 3 disabled
+    // (an invalid colour falls back to the normal one).
+    void SetTextColor(SColor color, int state = 0) { colorText_[state & 3] = color; }
     SColor GetBkgndColor() const { return colorBkgnd_; }
+    void SetBkgndColor(SColor color) { colorBkgnd_ = color; }
+    void SetBorderColor(SColor color) { colorBorder_ = color; }
     unsigned GetTextMode() const { return textMode_; }
     void SetTextMode(unsigned mode) { textMode_ = mode; }
+    // The horizontal and vertical text alignment of the text mode, as a
+    // gravity (near, center, far).
+    void SetTextAlign(int gravity);
+    void SetTextVAlign(int gravity);
     std::uint8_t GetAlpha() const { return alpha_; }
+    void SetAlpha(std::uint8_t alpha) { alpha_ = alpha; }
 
     // --- events
     // Raises `evt`: the window's subscribers for its id see it first, then the
@@ -177,7 +208,7 @@ public:
     // Calls `handler` for events with this id raised by this window. Returns
     // a subscription id for UnsubscribeEvent.
     int SubscribeEvent(int eventId, EventHandler handler);
-    bool UnsubscribeEvent(int subscriptionId);
+    [[nodiscard]] bool UnsubscribeEvent(int subscriptionId);
 
     // Sends a toolkit message to this window; mouse and key messages carry
     // host client coordinates and Windows virtual keys like window messages.
@@ -235,11 +266,9 @@ protected:
     // Paints the children after the window itself.
     virtual void DrawChildren(IRenderTarget& rt);
 
-    // The skin index of the current state (SkinIndexFromState).
-    int SkinIndex() const { return SkinIndexFromState(state_); }
-
 private:
     friend class SHostWnd;
+    friend class SMarkupReader;
     SWindow* FindChildByNameImpl(std::string_view name, int depth) const;
     SWindow* FindChildByIDImpl(int id, int depth) const;
     void AttachToHost(SHostWnd* host);

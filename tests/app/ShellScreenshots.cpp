@@ -3,16 +3,16 @@
 // main-window.png, menu.png (a sound's context menu with "Save to device"
 // open), tip.png (the hotkey refusal above a button), hotkey-dialog.png and
 // msgbox.png.
-#include "app/SInputHotKeyDlg.h"
 #include "app/MainDlg.h"
+#include "app/SInputHotKeyDlg.h"
 #include "app/ShellBoard.h"
 #include "app/TipWnd.h"
 #include "tests/app/ShellTestApp.h"
 
 #include "ClipsPack.h"
 #include "board/BoardSettings.h"
-#include "board/UIEventHandler.h"
 #include "board/SoundBoardState.h"
+#include "board/UIEventHandler.h"
 #include "platform/ui/SMenu.h"
 #include "platform/ui/SMessageBox.h"
 
@@ -82,7 +82,9 @@ int main(int argc, char** argv)
     CPoint at = button->GetWindowRect().CenterPoint();
     window.ClientToScreen(at);
     SMenu menu;
-    menu.LoadMenu(board.hotkeys.CodeOf(3601) ? CUIEventHandler::kMenuWithHotkey : CUIEventHandler::kMenuWithoutHotkey);
+    if (!menu.LoadMenu(board.hotkeys.CodeOf(3601) ? CUIEventHandler::kMenuWithHotkey
+                                                  : CUIEventHandler::kMenuWithoutHotkey))
+        return 1;
     script.RunInLoop([&] {
         SHostWnd* top = app.HostFromHandle(menu.GetMenuWindow(0));
         top->InjectKeyDown(VK_DOWN);

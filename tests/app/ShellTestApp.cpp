@@ -18,7 +18,8 @@ ShellState& TestShell()
 ScriptHost::ScriptHost()
 {
     doc_.load_string("<SOUI width=\"10\" height=\"10\"><root/></SOUI>");
-    CreateFromXml(doc_.child("SOUI"));
+    if (!CreateFromXml(doc_.child("SOUI")))
+        std::abort(); // every script test needs the host
 }
 
 void ScriptHost::RunInLoop(std::function<void()> script)

@@ -53,7 +53,10 @@ int main(int argc, char** argv)
     const char* names[] = {"host", "mc", "humor", "human", "living"};
     int failed = 0;
     for (int tab = 0; tab < 5; ++tab) {
-        tabs->SetCurSel(tab);
+        if (!tabs->SetCurSel(tab)) {
+            ++failed;
+            continue;
+        }
         const std::string path = folder + "/board_" + std::to_string(tab + 1) + "_" + names[tab] + ".png";
         if (!ToQImage(host.RenderToImage()).save(QString::fromStdString(path), "PNG", 9)) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());

@@ -36,7 +36,7 @@ SApplication& BoardTestApp()
         auto en = std::make_unique<STranslator>();
         if (a->LoadXmlDoc(doc, "translator:en") && en->Load(doc.child("language"))) {
             translators.InstallTranslator(std::move(en));
-            translators.SetLanguage("en");
+            (void)translators.SetLanguage("en"); // installed just above
             a->SetTranslator(&translators);
         }
         return a;

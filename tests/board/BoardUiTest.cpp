@@ -6,8 +6,8 @@
 #include "ClipsPack.h"
 #include "HotkeyFakes.h"
 #include "board/BoardSettings.h"
-#include "board/UIEventHandler.h"
 #include "board/SoundBoardState.h"
+#include "board/UIEventHandler.h"
 #include "controls/Jt6Button.h"
 #include "platform/core/Log.h"
 #include "platform/core/ManualClock.h"
@@ -84,7 +84,7 @@ protected:
     }
     void ShowTab(int tab)
     {
-        host.FindChildByName<STabCtrl>("moodwndtab")->SetCurSel(tab);
+        EXPECT_TRUE(host.FindChildByName<STabCtrl>("moodwndtab")->SetCurSel(tab));
         host.UpdateLayout();
     }
     void RightClick(int id)

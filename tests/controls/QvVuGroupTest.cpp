@@ -118,7 +118,7 @@ TEST(QvVuGroup, StopAndDestroyLeaveTheMetersAtZero)
     FakeSource src;
     src.next = {60, 80};
     g.group->SetLevelSource(&src);
-    g.group->StartPolling();
+    ASSERT_TRUE(g.group->StartPolling());
     EXPECT_TRUE(jt6test::ControlsApp().IsTimelineRunning());
     g.Frames(10);
     g.group->StopPolling();
@@ -127,7 +127,7 @@ TEST(QvVuGroup, StopAndDestroyLeaveTheMetersAtZero)
     EXPECT_EQ(g.m1->GetValue(), 0);
     EXPECT_EQ(g.m2->GetValue(), 0);
 
-    g.group->StartPolling();
+    ASSERT_TRUE(g.group->StartPolling());
     g.Frames(10);
     ASSERT_EQ(g.m2->GetValue(), 80);
     g.host->DestroyWindow();
@@ -141,7 +141,7 @@ TEST(QvVuGroup, AGroupWithoutMetersPollsHarmlessly)
     FakeSource src;
     src.next = {1, 2, 3};
     group->SetLevelSource(&src);
-    group->StartPolling();
+    ASSERT_TRUE(group->StartPolling());
     for (int i = 0; i < 50; ++i)
         group->OnNextFrame();
     EXPECT_EQ(group->GetMeterCount(), 0);

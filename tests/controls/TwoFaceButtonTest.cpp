@@ -230,3 +230,59 @@ TEST(TwoFaceButtons, LanguageChangeTranslatesTheFacesAgain)
 }
 
 } // namespace
+
+// The one rule every control paints its skin by, for skins of four and of
+// eight states (SkinIndexFromState).
+TEST(SkinStateIndex, MapsEveryStateWordForFourAndEightStateSkins)
+{
+    struct {
+        DWORD state;
+        int four;
+        int eight;
+    } const cases[] = {
+        {WndState_Normal, 0, 0},
+        {WndState_Hover, 1, 1},
+        {WndState_PushDown, 2, 2},
+        {WndState_Hover | WndState_PushDown, 2, 2},
+        {WndState_Disable, 3, 3},
+        {WndState_Disable | WndState_Hover | WndState_PushDown, 3, 3},
+        {WndState_Check, 2, 4},
+        {WndState_Check | WndState_Hover, 2, 5},
+        {WndState_Check | WndState_PushDown, 2, 6},
+        {WndState_Check | WndState_Disable, 3, 7},
+        {WndState_Check | WndState_Disable | WndState_PushDown, 3, 7},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SkinIndexFromState(c.state), c.four) << "state " << c.state;
+        EXPECT_EQ(SkinIndexFromState(c.state, 4), c.four) << "state " << c.state;
+        EXPECT_EQ(SkinIndexFromState(c.state, 3), c.four) << "state " << c.state;
+        EXPECT_EQ(SkinIndexFromState(c.state, 8), c.eight) << "state " << c.state;
+        EXPECT_EQ(SkinIndexFromState(c.state, 9), c.eight) << "state " << c.state;
+    }
+}
+
+// The toolkit's check box and radio box draw their image by that rule: on a
+// four-state skin a checked one shows the pressed image.
+TEST(SkinStateIndex, CheckBoxAndRadioBoxShowACheckedFourStateSkinAlike)
+{
+    SApplication& app = jt6test::ControlsApp();
+    auto skin = jt6test::MakeStripSkin(4, 10, 10);
+    skin->SetAttribute("name", "t_four_state");
+    const SImage* image = skin->GetImage().get();
+    app.UiDef().AddSkin(std::move(skin));
+    for (const char* kind : {"check", "radio"}) {
+        auto host = jt6test::MakeHost(
+            std::string("<") + kind + R"( name="b" pos="0,0" size="40,10" skin="t_four_state" checked="1"/>)", 100, 50);
+        SWindow* w = host->FindChildByName("b");
+        ASSERT_NE(w, nullptr) << kind;
+        ASSERT_TRUE(w->IsChecked()) << kind;
+        for (DWORD hover : {DWORD(0), DWORD(WndState_Hover)}) {
+            w->ModifyState(hover, ~hover & WndState_Hover, false);
+            jt6test::RecordingRenderTarget rt;
+            w->Draw(rt);
+            auto draws = rt.DrawsOf(*image);
+            ASSERT_FALSE(draws.empty()) << kind;
+            EXPECT_EQ(draws.back().src.left / 10, 2) << kind << " hover " << hover;
+        }
+    }
+}

@@ -65,7 +65,7 @@ TEST_F(Markup, RegistryMatchesWithoutCaseKeepsTheFirstEntryAndSeparatesWindowsFr
     EXPECT_TRUE(s->IsClass("scrollbar"));
     EXPECT_TRUE(s->IsClass("skinObjBase"));
     EXPECT_EQ(f.CreateWindow("newScrollbar"), nullptr);
-    f.UnregisterFactory("newScrollbar", SObjectType::Skin);
+    EXPECT_TRUE(f.UnregisterFactory("newScrollbar", SObjectType::Skin));
 }
 
 TEST_F(Markup, ObjectDefaultsFollowTheBaseClassChainAndAreCompletedByAncestors)
@@ -165,7 +165,7 @@ TEST_F(Markup, TextsAndTipsAreTranslatedWhenBuilt)
     app->SetTranslator(&table);
     SHostWnd host("LAYOUT:LAYOUT_STYLE");
     HWND h = host.Create();
-    host.GetRoot().CreateChildren(R"(<text name="a">确定</text><text name="b" tip="取消">取消</text>)");
+    ASSERT_TRUE(host.GetRoot().CreateChildren(R"(<text name="a">确定</text><text name="b" tip="取消">取消</text>)"));
     app->SetTranslator(nullptr);
     ASSERT_NE(h, 0u);
     EXPECT_EQ(host.FindChildByName("a")->GetWindowText(), "OK");

@@ -35,7 +35,8 @@ int main(int argc, char** argv)
 
     bool ok = true;
     SMenu menu;
-    menu.LoadMenu("smenu:menu_test");
+    if (!menu.LoadMenu("smenu:menu_test"))
+        return 1;
     uitest::LoopScript script;
     script.Post(owner->GetHwnd(), [&] {
         SHostWnd* top = app.HostFromHandle(menu.GetMenuWindow(0));

@@ -189,7 +189,7 @@ TEST_F(StockControls, TabClickSelectsItsPageAndHidesTheOthers)
     std::vector<std::pair<int, int>> changes;
     tab->SubscribeEvent(EventTabSelChanged::EventID, [&](EventArgs& e) {
         auto& t = static_cast<EventTabSelChanged&>(e);
-        changes.emplace_back(t.uOldSel, t.uNewSel);
+        changes.emplace_back(t.nOldSel, t.nNewSel);
         return true;
     });
 
