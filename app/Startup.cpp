@@ -4,7 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/DeviceKey.h"
 #include "app/MainDlg.h"
-#include "app/ShellBoard.h"
+#include "app/boardservices/ShellBoard.h"
 #include "app/ShellState.h"
 #include "app/TipWnd.h"
 #include "app/ToolkitSetup.h"

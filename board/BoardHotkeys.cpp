@@ -4,7 +4,7 @@
 #include "board/IHotkeyDialog.h"
 #include "board/ITipShower.h"
 #include "board/SoundBoardState.h"
-#include "platform/os/GlobalHotkeys.h"
+#include "platform/os/IGlobalHotkeys.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "board/MoodItemLayout.h"
 #include "board/PlaybackController.h"
 #include "board/SoundCatalogue.h"
-#include "platform/os/GlobalHotkeys.h"
+#include "platform/os/IGlobalHotkeys.h"
 #include "platform/ui/IMessageFilter.h"
 #include "platform/ui/SEvents.h"
 

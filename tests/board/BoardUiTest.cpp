@@ -11,6 +11,7 @@
 #include "controls/Jt6Button.h"
 #include "platform/core/Log.h"
 #include "platform/core/ManualClock.h"
+#include "platform/os/GlobalHotkeys.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"

@@ -4,7 +4,7 @@
 #include "board/IDeviceKeyLoader.h"
 #include "board/IHotkeyDialog.h"
 #include "board/ITipShower.h"
-#include "platform/os/GlobalHotkeys.h"
+#include "platform/os/IGlobalHotkeys.h"
 #include "platform/ui/SWindowHandles.h"
 
 #include <functional>

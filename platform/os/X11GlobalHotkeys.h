@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/os/GlobalHotkeys.h"
+#include "platform/os/IGlobalHotkeys.h"
 #include "platform/os/X11Session.h"
 
 #include <memory>
