@@ -4,10 +4,10 @@
 #include "app/CommandLine.h"
 #include "app/DeviceKey.h"
 #include "app/MainDlg.h"
-#include "app/boardservices/ShellBoard.h"
 #include "app/ShellState.h"
 #include "app/TipWnd.h"
 #include "app/ToolkitSetup.h"
+#include "app/boardservices/ShellBoard.h"
 #include "board/BoardSettings.h"
 #include "board/SoundBoardState.h"
 #include "platform/os/CrashDump.h"
@@ -54,15 +54,15 @@ bool RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignal
 
     SApplication& app = *shell.app;
     int instanceWatch = 0;
-    if (shell.instance && shell.instance->listenFd() >= 0) {
-        shell.instance->setShowRequestHandler([&window] { window.ShowOnRequest(); });
-        instanceWatch = app.WatchFd(shell.instance->listenFd(), [&shell] { shell.instance->onReadable(); });
+    if (shell.instance && shell.instance->ListenFd() >= 0) {
+        shell.instance->SetShowRequestHandler([&window] { window.ShowOnRequest(); });
+        instanceWatch = app.WatchFd(shell.instance->ListenFd(), [&shell] { shell.instance->OnReadable(); });
     }
     int signalWatch = 0;
-    if (signals.fd() >= 0) {
+    if (signals.Fd() >= 0) {
         const HWND hwnd = window.GetHwnd();
-        signals.setHandler([hwnd](int) { SOUI::PostMessage(hwnd, WM_CLOSE); });
-        signalWatch = app.WatchFd(signals.fd(), [&signals] { signals.onReadable(); });
+        signals.SetHandler([hwnd](int) { SOUI::PostMessage(hwnd, WM_CLOSE); });
+        signalWatch = app.WatchFd(signals.Fd(), [&signals] { signals.OnReadable(); });
     }
 
     app.Run(window.GetHwnd());
@@ -70,7 +70,7 @@ bool RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignal
     app.UnwatchFd(signalWatch);
     app.UnwatchFd(instanceWatch);
     if (shell.instance)
-        shell.instance->setShowRequestHandler(nullptr);
+        shell.instance->SetShowRequestHandler(nullptr);
     shell.hidNotification.reset();
     return true;
 }
@@ -89,15 +89,15 @@ void Shutdown(ShellState& shell)
 int RunShell(int argc, char** argv, ShellState& shell)
 {
     // Before any thread exists, so every thread leaves these signals to the loop.
-    jt6os::TerminationSignals::blockInThisThread();
+    jt6os::TerminationSignals::BlockInThisThread();
 
     shell.programFolder = jt6os::ProgramFolder();
     shell.dataFolder = jt6os::PrepareDataFolder();
     jt6os::InstallCrashHandler(shell.dataFolder, jt6os::ExecutableName());
 
     shell.instance = std::make_unique<jt6os::SingleInstance>(shell.mutexName, jt6os::UserRuntimeFolder());
-    if (shell.instance->acquire() == jt6os::SingleInstance::Status::AlreadyRunning) {
-        shell.instance->requestShow();
+    if (shell.instance->Acquire() == jt6os::SingleInstance::Status::AlreadyRunning) {
+        shell.instance->RequestShow();
         return 0;
     }
 
@@ -120,7 +120,7 @@ int RunShell(int argc, char** argv, ShellState& shell)
     }
 
     jt6os::TerminationSignals signals;
-    signals.open();
+    signals.Open();
     const bool ran = RunMainWindowCycle(shell, hidden, signals);
     Shutdown(shell);
     return ran ? 0 : kStartFailed;

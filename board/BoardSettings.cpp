@@ -45,7 +45,7 @@ uint32_t getLe32(const unsigned char* at)
 
 void applyFirstStartSettings(SoundBoardState& state)
 {
-    state.hotkeys.clear();
+    state.hotkeys.Clear();
     for (int i = 0; i < kDefaultAssignments; ++i)
         state.hotkeys.Set(kFirstDefaultId + i, kFirstDefaultKey + static_cast<HotkeyCode>(i));
     state.topMost = 0;
@@ -55,7 +55,7 @@ void applyFirstStartSettings(SoundBoardState& state)
 
 void applyMissingKeyDefaults(SoundBoardState& state)
 {
-    state.hotkeys.clear();
+    state.hotkeys.Clear();
     state.volume = kDefaultVolume;
     state.topMost = kDefaultTopMost;
     state.enableHotKey = kDefaultEnableHotKey;
@@ -130,7 +130,7 @@ void readAssignments(const ProfileDocument& doc, HotkeyAssignments& hotkeys)
 
 void readSettings(const ProfileDocument& doc, SoundBoardState& state)
 {
-    state.hotkeys.clear();
+    state.hotkeys.Clear();
     readAssignments(doc, state.hotkeys);
     const int volume = readNumber(doc, kConfigSection, kVolumeKey).value_or(kDefaultVolume);
     state.volume = std::clamp(volume, 0, 100);

@@ -21,7 +21,7 @@ PlaybackController::PlaybackController(SoundBoardState& state, IBoardView& view,
     : state_(state), view_(view), prompt_(prompt), clock_(clock), makePlayer_(std::move(makePlayer))
 {}
 
-void PlaybackController::unmark()
+void PlaybackController::Unmark()
 {
     if (markedId_ != 0)
         view_.SetButtonPlaying(markedId_, false);
@@ -30,7 +30,7 @@ void PlaybackController::unmark()
 
 void PlaybackController::PlaySoundById(int id)
 {
-    unmark();
+    Unmark();
     const std::string_view name = SoundCatalogue::ResourceNameById(id);
     if (name.empty())
         return;
@@ -113,7 +113,7 @@ bool PlaybackController::AdvanceProgress()
     }
     view_.SetProgressValue(0);
     view_.KillTimer(kProgressTimerId);
-    unmark();
+    Unmark();
     return true;
 }
 

@@ -60,7 +60,7 @@ public:
     int MarkedButton() const { return markedId_; }
 
 private:
-    void unmark();
+    void Unmark();
 
     SoundBoardState& state_;
     IBoardView& view_;

@@ -20,7 +20,7 @@ struct HidReportLayout {
     int outputLength = 0;
     int featureLength = 0;
 
-    HidReportLengths lengths() const { return {inputLength, outputLength}; }
+    HidReportLengths Lengths() const { return {inputLength, outputLength}; }
 };
 
 // Parses the descriptor. False for a malformed descriptor (an item running

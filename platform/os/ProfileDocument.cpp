@@ -101,7 +101,7 @@ std::vector<unsigned char> ProfileDocument::Serialize() const
     return EncodeProfileText(text, encoding_);
 }
 
-std::optional<ProfileDocument::Range> ProfileDocument::findSection(std::string_view section) const
+std::optional<ProfileDocument::Range> ProfileDocument::FindSection(std::string_view section) const
 {
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const auto name = headerName(lines_[i]);
@@ -115,7 +115,7 @@ std::optional<ProfileDocument::Range> ProfileDocument::findSection(std::string_v
     return std::nullopt;
 }
 
-std::optional<std::size_t> ProfileDocument::findKey(const Range& range, std::string_view key) const
+std::optional<std::size_t> ProfileDocument::FindKey(const Range& range, std::string_view key) const
 {
     for (std::size_t i = range.header + 1; i < range.end; ++i) {
         const auto kv = keyLine(lines_[i]);
@@ -127,10 +127,10 @@ std::optional<std::size_t> ProfileDocument::findKey(const Range& range, std::str
 
 std::optional<std::string_view> ProfileDocument::Value(std::string_view section, std::string_view key) const
 {
-    const auto range = findSection(section);
+    const auto range = FindSection(section);
     if (!range)
         return std::nullopt;
-    const auto at = findKey(*range, key);
+    const auto at = FindKey(*range, key);
     if (!at)
         return std::nullopt;
     return keyLine(lines_[*at])->value;
@@ -139,7 +139,7 @@ std::optional<std::string_view> ProfileDocument::Value(std::string_view section,
 std::vector<std::pair<std::string_view, std::string_view>> ProfileDocument::Entries(std::string_view section) const
 {
     std::vector<std::pair<std::string_view, std::string_view>> entries;
-    const auto range = findSection(section);
+    const auto range = FindSection(section);
     if (!range)
         return entries;
     for (std::size_t i = range->header + 1; i < range->end; ++i) {
@@ -149,18 +149,18 @@ std::vector<std::pair<std::string_view, std::string_view>> ProfileDocument::Entr
     return entries;
 }
 
-bool ProfileDocument::HasSection(std::string_view section) const { return findSection(section).has_value(); }
+bool ProfileDocument::HasSection(std::string_view section) const { return FindSection(section).has_value(); }
 
 void ProfileDocument::SetValue(std::string_view section, std::string_view key, std::string_view value)
 {
     key = trim(key);
-    const auto range = findSection(section);
+    const auto range = FindSection(section);
     if (!range) {
         lines_.push_back("[" + std::string(trim(section)) + "]");
         lines_.push_back(joinKeyValue(key, value));
         return;
     }
-    if (const auto at = findKey(*range, key)) {
+    if (const auto at = FindKey(*range, key)) {
         lines_[*at] = joinKeyValue(key, value);
         return;
     }
@@ -174,7 +174,7 @@ void ProfileDocument::SetValue(std::string_view section, std::string_view key, s
 
 bool ProfileDocument::RemoveKey(std::string_view section, std::string_view key)
 {
-    const auto range = findSection(section);
+    const auto range = FindSection(section);
     if (!range)
         return false;
     bool removed = false;
@@ -191,7 +191,7 @@ bool ProfileDocument::RemoveKey(std::string_view section, std::string_view key)
 bool ProfileDocument::RemoveSection(std::string_view section)
 {
     bool removed = false;
-    while (const auto range = findSection(section)) {
+    while (const auto range = FindSection(section)) {
         lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(range->header),
                      lines_.begin() + static_cast<std::ptrdiff_t>(range->end));
         removed = true;

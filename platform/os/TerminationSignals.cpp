@@ -33,9 +33,9 @@ bool SetMask(int how)
 
 } // namespace
 
-bool TerminationSignals::blockInThisThread() { return SetMask(SIG_BLOCK); }
+bool TerminationSignals::BlockInThisThread() { return SetMask(SIG_BLOCK); }
 
-bool TerminationSignals::unblockInThisThread() { return SetMask(SIG_UNBLOCK); }
+bool TerminationSignals::UnblockInThisThread() { return SetMask(SIG_UNBLOCK); }
 
 TerminationSignals::~TerminationSignals()
 {
@@ -43,7 +43,7 @@ TerminationSignals::~TerminationSignals()
         close(fd_);
 }
 
-bool TerminationSignals::open()
+bool TerminationSignals::Open()
 {
     if (fd_ >= 0)
         return true;
@@ -56,7 +56,7 @@ bool TerminationSignals::open()
     return true;
 }
 
-void TerminationSignals::onReadable()
+void TerminationSignals::OnReadable()
 {
     if (fd_ < 0)
         return;

@@ -44,17 +44,17 @@ TEST_F(HidBaseTest, WritesAcceptOneToFortyBytesOnAFortyOneByteDevice)
     ASSERT_EQ(reports.size(), 3u);
     EXPECT_EQ(reports[0], full);
     EXPECT_EQ(reports[1], five) << "report ID 0, five bytes, 35 zeros";
-    EXPECT_TRUE(log.messages().empty());
+    EXPECT_TRUE(log.Messages().empty());
 
     for (const int length : {41, 0, -1}) {
         SCOPED_TRACE(length);
-        log.clear();
+        log.Clear();
         EXPECT_FALSE(hid.Write(data, length));
-        EXPECT_EQ(log.messages(), Messages{"invalide parameter."});
+        EXPECT_EQ(log.Messages(), Messages{"invalide parameter."});
     }
-    log.clear();
+    log.Clear();
     EXPECT_FALSE(hid.Write(nullptr, 5));
-    EXPECT_EQ(log.messages(), Messages{"invalide parameter."});
+    EXPECT_EQ(log.Messages(), Messages{"invalide parameter."});
     EXPECT_EQ(sim->ReceivedCount(), 3u) << "refused writes send nothing";
 }
 
@@ -68,7 +68,7 @@ TEST_F(HidBaseTest, ReportLengthsOutsideOneTo128AreNotOpened)
                           {41, 129, false}, {1, 1, true},   {128, 128, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "input " << c.input << " output " << c.output);
-        log.clear();
+        log.Clear();
         SimDeviceConfig config;
         config.inputReportLength = c.input;
         config.outputReportLength = c.output;
@@ -76,7 +76,7 @@ TEST_F(HidBaseTest, ReportLengthsOutsideOneTo128AreNotOpened)
         CHidBase hid(backend, sim->path());
         EXPECT_EQ(hid.OpenDevice(), c.opens);
         EXPECT_EQ(hid.IsOpen(), c.opens);
-        EXPECT_EQ(log.messages(), c.opens ? Messages{} : Messages{"invalide device report byte length."});
+        EXPECT_EQ(log.Messages(), c.opens ? Messages{} : Messages{"invalide device report byte length."});
         if (!c.opens) {
             EXPECT_EQ(sim->OpenHandleCount(), 0);
         }
@@ -90,24 +90,24 @@ TEST_F(HidBaseTest, OpenFailuresLeaveTheObjectClosedAndRetryable)
 
     sim->SetHeldExclusively(true);
     EXPECT_FALSE(hid.OpenDevice());
-    EXPECT_TRUE(log.messages().empty()) << "a probe that does not open is silent";
+    EXPECT_TRUE(log.Messages().empty()) << "a probe that does not open is silent";
     sim->SetHeldExclusively(false);
 
     sim->SetReportLengthsUnreadable(true);
     EXPECT_FALSE(hid.OpenDevice());
-    EXPECT_EQ(log.messages(), Messages{"HidD_GetPreparsedData failed."});
+    EXPECT_EQ(log.Messages(), Messages{"HidD_GetPreparsedData failed."});
     sim->SetReportLengthsUnreadable(false);
 
-    log.clear();
+    log.Clear();
     sim->SetOpenFails(jt6os::HidAccess::Write, true);
     EXPECT_FALSE(hid.OpenDevice());
-    EXPECT_EQ(log.messages(), Messages{"CreateFile for write error."});
+    EXPECT_EQ(log.Messages(), Messages{"CreateFile for write error."});
     sim->SetOpenFails(jt6os::HidAccess::Write, false);
 
-    log.clear();
+    log.Clear();
     sim->SetOpenFails(jt6os::HidAccess::Read, true);
     EXPECT_FALSE(hid.OpenDevice());
-    EXPECT_TRUE(log.messages().empty());
+    EXPECT_TRUE(log.Messages().empty());
     EXPECT_EQ(sim->OpenHandleCount(), 0) << "the write handle is closed again";
     sim->SetOpenFails(jt6os::HidAccess::Read, false);
 
@@ -116,9 +116,9 @@ TEST_F(HidBaseTest, OpenFailuresLeaveTheObjectClosedAndRetryable)
     EXPECT_TRUE(hid.OpenDevice());
     EXPECT_EQ(sim->OpenHandleCount(), 2);
 
-    log.clear();
+    log.Clear();
     EXPECT_FALSE(hid.OpenDevice());
-    EXPECT_EQ(log.messages(), Messages{"One device is already opened."});
+    EXPECT_EQ(log.Messages(), Messages{"One device is already opened."});
     const uint8_t byte = 7;
     EXPECT_TRUE(hid.Write(&byte, 1)) << "the open device is untouched";
 
@@ -135,7 +135,7 @@ TEST_F(HidBaseTest, ReadsDeliverThePayloadTimeOutAndNeedAnOpenDevice)
     CHidBase hid(backend, sim->path());
     const uint8_t* data = nullptr;
     EXPECT_FALSE(hid.Read(&data, 10));
-    EXPECT_EQ(log.messages(), Messages{"Please OpenDevice before Read."});
+    EXPECT_EQ(log.Messages(), Messages{"Please OpenDevice before Read."});
 
     ASSERT_TRUE(hid.OpenDevice());
     jt6sim::SimFrame frame{};
@@ -193,7 +193,7 @@ TEST_F(HidBaseTest, EnumDevicesCountsEveryMatchAndStoresTheFirstTen)
         EXPECT_EQ(paths[i], matching[i]);
     EXPECT_EQ(EnumDevices(backend, nullptr, 0x34B7, 0x0A07), 2);
     EXPECT_EQ(EnumDevices(backend, nullptr, 0x1234, 0x0A06), 0);
-    EXPECT_TRUE(log.messages().empty());
+    EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST_F(HidBaseTest, EnumDevicesReturnsTheCountReachedWhenEnumerationBreaksOff)
@@ -207,10 +207,10 @@ TEST_F(HidBaseTest, EnumDevicesReturnsTheCountReachedWhenEnumerationBreaksOff)
     for (const Case& c : {Case{ENOMEM, "malloc return NULL"},
                           Case{EIO, "CHidBase::EnumDevices SetupDiGetDeviceInterfaceDetail failed. error=5\n"}}) {
         SCOPED_TRACE(c.message);
-        log.clear();
+        log.Clear();
         backend.FailEnumeration(3, c.error);
         HidPathList paths;
         EXPECT_EQ(EnumDevices(backend, &paths, 0x34B7, 0x0A06), 3);
-        EXPECT_EQ(log.messages(), Messages{c.message});
+        EXPECT_EQ(log.Messages(), Messages{c.message});
     }
 }

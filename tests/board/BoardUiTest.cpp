@@ -6,8 +6,8 @@
 #include "ClipsPack.h"
 #include "HotkeyFakes.h"
 #include "board/BoardSettings.h"
-#include "board/UIEventHandler.h"
 #include "board/SoundBoardState.h"
+#include "board/UIEventHandler.h"
 #include "controls/Jt6Button.h"
 #include "platform/core/Log.h"
 #include "platform/core/ManualClock.h"
@@ -124,7 +124,7 @@ protected:
     FakeHotkeyService::Record hotkeyRecord;
     CUIEventHandler board{
         "LAYOUT:XML_MAINWND", state,
-        BoardServices{prompt, dialog, tips, menu, keys, clock, players.factory(), [this](jt6os::HotkeySink sink) {
+        BoardServices{prompt, dialog, tips, menu, keys, clock, players.Factory(), [this](jt6os::HotkeySink sink) {
                           hotkeyRecord.sink = std::move(sink);
                           return std::make_unique<FakeHotkeyService>(hotkeyRecord);
                       }}};
@@ -415,7 +415,7 @@ TEST_F(BoardUiTest, WithoutX11TheSwitchIsASettingAndOneLineSaysWhy)
     SOUI::SetLogMgr(&log);
     CUIEventHandler real{
         "LAYOUT:XML_MAINWND", state,
-        BoardServices{prompt, dialog, tips, menu, keys, clock, players.factory(), jt6os::CreateGlobalHotkeys}};
+        BoardServices{prompt, dialog, tips, menu, keys, clock, players.Factory(), jt6os::CreateGlobalHotkeys}};
     ASSERT_NE(host.Create(), 0u);
     host.board = &real;
     real.Start(host);

@@ -22,22 +22,22 @@ bool WaitReadable(int fd)
 
 TEST(TerminationSignals, SignalsToTheProcessArriveOnTheDescriptorInsteadOfKillingIt)
 {
-    ASSERT_TRUE(TerminationSignals::blockInThisThread());
+    ASSERT_TRUE(TerminationSignals::BlockInThisThread());
     // Threads started afterwards inherit the mask, so none of them takes the
     // default action (death) for a signal sent to the whole process.
     std::thread worker([] {});
 
     TerminationSignals signals;
-    EXPECT_EQ(signals.fd(), -1);
-    ASSERT_TRUE(signals.open());
+    EXPECT_EQ(signals.Fd(), -1);
+    ASSERT_TRUE(signals.Open());
     std::multiset<int> received;
-    signals.setHandler([&](int signo) { received.insert(signo); });
+    signals.SetHandler([&](int signo) { received.insert(signo); });
 
     for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
         received.clear();
         ASSERT_EQ(kill(getpid(), signo), 0);
-        ASSERT_TRUE(WaitReadable(signals.fd()));
-        signals.onReadable();
+        ASSERT_TRUE(WaitReadable(signals.Fd()));
+        signals.OnReadable();
         EXPECT_EQ(received, std::multiset<int>{signo});
     }
 
@@ -45,10 +45,10 @@ TEST(TerminationSignals, SignalsToTheProcessArriveOnTheDescriptorInsteadOfKillin
     received.clear();
     kill(getpid(), SIGHUP);
     kill(getpid(), SIGTERM);
-    ASSERT_TRUE(WaitReadable(signals.fd()));
-    signals.onReadable();
+    ASSERT_TRUE(WaitReadable(signals.Fd()));
+    signals.OnReadable();
     EXPECT_EQ(received, (std::multiset<int>{SIGHUP, SIGTERM}));
-    signals.onReadable();
+    signals.OnReadable();
     EXPECT_EQ(received.size(), 2u);
     worker.join();
 }
