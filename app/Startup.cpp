@@ -50,7 +50,8 @@ bool RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignal
         window.ShowWindow(SW_HIDE);
     else
         window.ShowAtStart();
-    RegisterHidNotification(shell.hidNotification, window.GetHwnd());
+    // Without the registration (logged) a device is still found at start-up.
+    (void)RegisterHidNotification(shell.hidNotification, window.GetHwnd());
 
     SApplication& app = *shell.app;
     int instanceWatch = 0;
@@ -89,15 +90,19 @@ void Shutdown(ShellState& shell)
 int RunShell(int argc, char** argv, ShellState& shell)
 {
     // Before any thread exists, so every thread leaves these signals to the loop.
-    jt6os::TerminationSignals::BlockInThisThread();
+    // A failure is logged; the signals then end the process as by default.
+    (void)jt6os::TerminationSignals::BlockInThisThread();
 
     shell.programFolder = jt6os::ProgramFolder();
     shell.dataFolder = jt6os::PrepareDataFolder();
-    jt6os::InstallCrashHandler(shell.dataFolder, jt6os::ExecutableName());
+    // A failure is logged; the program runs without crash dumps.
+    (void)jt6os::InstallCrashHandler(shell.dataFolder, jt6os::ExecutableName());
 
     shell.instance = std::make_unique<jt6os::SingleInstance>(shell.mutexName, jt6os::UserRuntimeFolder());
     if (shell.instance->Acquire() == jt6os::SingleInstance::Status::AlreadyRunning) {
-        shell.instance->RequestShow();
+        // An owner that does not answer is logged; this start ends either way,
+        // since the running instance holds the lock.
+        (void)shell.instance->RequestShow();
         return 0;
     }
 
@@ -120,7 +125,8 @@ int RunShell(int argc, char** argv, ShellState& shell)
     }
 
     jt6os::TerminationSignals signals;
-    signals.Open();
+    // A failure is logged and gives the signals their default action back.
+    (void)signals.Open();
     const bool ran = RunMainWindowCycle(shell, hidden, signals);
     Shutdown(shell);
     return ran ? 0 : kStartFailed;

@@ -199,7 +199,8 @@ void LoadBoardSettings(SoundBoardState& state, std::string_view dataFolder, cons
     case ProfileLoadStatus::Loaded: readSettings(load.document, state); break;
     case ProfileLoadStatus::Missing:
         applyFirstStartSettings(state);
-        SaveBoardSettings(state);
+        // Logged when it fails; the settings still hold for this run.
+        (void)SaveBoardSettings(state);
         break;
     case ProfileLoadStatus::Unreadable:
         JT6_BOARD_ERROR("settings: " + load.error + "; defaults are used and the file is left as it is");
@@ -242,11 +243,11 @@ void SetHotkeyCode(SoundBoardState& state, int32_t id, HotkeyCode code)
         return;
     }
     state.hotkeys.Set(id, code);
-    SaveBoardSettings(state);
+    (void)SaveBoardSettings(state); // a failure is logged, not shown
 }
 
 void RemoveHotkeyCode(SoundBoardState& state, int32_t id)
 {
     if (state.hotkeys.Remove(id))
-        SaveBoardSettings(state);
+        (void)SaveBoardSettings(state); // a failure is logged, not shown
 }

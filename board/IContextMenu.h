@@ -15,5 +15,5 @@ public:
     // reaches the owner as WM_COMMAND (notification code 0) before the call
     // returns. Returns that id, or 0 when the menu was dismissed or could not
     // be loaded.
-    virtual SOUI::UINT Run(std::string_view address, SOUI::CPoint screenPt, SOUI::HWND owner) = 0;
+    [[nodiscard]] virtual SOUI::UINT Run(std::string_view address, SOUI::CPoint screenPt, SOUI::HWND owner) = 0;
 };

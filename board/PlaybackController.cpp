@@ -87,7 +87,8 @@ void PlaybackController::SetVolume(int value)
     state_.volume = std::clamp(value, 0, 100);
     if (state_.player)
         state_.player->SetOutputVolume(state_.volume, state_.volume);
-    WriteVolumeSetting(state_);
+    // A write that fails is logged; the volume still applies for this run.
+    (void)WriteVolumeSetting(state_);
 }
 
 bool PlaybackController::AdvanceProgress()

@@ -37,5 +37,5 @@ using HidNotificationRegistration = std::unique_ptr<CHidNotification>;
 // Removes an existing registration; then, when window is a live window,
 // registers it with source (the udev monitor when none is given). True when
 // a registration was made.
-bool RegisterHidNotification(HidNotificationRegistration& registration, SOUI::HWND window,
-                             std::unique_ptr<jt6os::IHidHotplugSource> source = nullptr);
+[[nodiscard]] bool RegisterHidNotification(HidNotificationRegistration& registration, SOUI::HWND window,
+                                           std::unique_ptr<jt6os::IHidHotplugSource> source = nullptr);

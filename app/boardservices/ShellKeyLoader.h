@@ -23,7 +23,7 @@ public:
 
     // The clip of a sound id in the board's resources; empty for an id that
     // names no sound, a missing clip, or before the settings named the resources.
-    static std::span<const std::uint8_t> FindClip(const SoundBoardState& board, int soundId);
+    [[nodiscard]] static std::span<const std::uint8_t> FindClip(const SoundBoardState& board, int soundId);
 
 private:
     ShellState& shell_;

@@ -7,5 +7,5 @@
 // logged and counts as dismissed.
 class ToolkitContextMenu final : public IContextMenu {
 public:
-    SOUI::UINT Run(std::string_view address, SOUI::CPoint screenPt, SOUI::HWND owner) override;
+    [[nodiscard]] SOUI::UINT Run(std::string_view address, SOUI::CPoint screenPt, SOUI::HWND owner) override;
 };

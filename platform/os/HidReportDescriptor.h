@@ -25,6 +25,6 @@ struct HidReportLayout {
 
 // Parses the descriptor. False for a malformed descriptor (an item running
 // past the end, a Pop without Push, nesting too deep).
-bool ParseHidReportDescriptor(const uint8_t* data, size_t size, HidReportLayout& layout);
+[[nodiscard]] bool ParseHidReportDescriptor(const uint8_t* data, size_t size, HidReportLayout& layout);
 
 } // namespace jt6os

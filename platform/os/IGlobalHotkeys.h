@@ -36,11 +36,11 @@ public:
     // than the four above, when the key has no place on the keyboard, or when
     // the combination is held by another id or another program. A failed
     // registration leaves nothing behind.
-    virtual bool Register(int id, uint32_t modifiers, uint32_t virtualKey) = 0;
+    [[nodiscard]] virtual bool Register(int id, uint32_t modifiers, uint32_t virtualKey) = 0;
 
     // Releases the combination of `id`; false when `id` is not registered.
     // Once it returns, other programs can take the combination.
-    virtual bool Unregister(int id) = 0;
+    [[nodiscard]] virtual bool Unregister(int id) = 0;
 };
 
 } // namespace jt6os

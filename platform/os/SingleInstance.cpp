@@ -119,12 +119,16 @@ bool SingleInstance::RequestShow() const
         return false;
     for (int attempt = 0; attempt < connectAttempts; ++attempt) {
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
+        if (fd < 0) {
+            JT6_OS_ERROR("cannot make a socket to reach the running instance: %s", std::strerror(errno));
             return false;
+        }
         if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
             const bool sent =
                 send(fd, showRequest, showRequestLength, MSG_NOSIGNAL) == static_cast<ssize_t>(showRequestLength);
             close(fd);
+            if (!sent)
+                JT6_OS_ERROR("the show request did not reach the running instance on %s", socketPath_.c_str());
             return sent;
         }
         const int error = errno;

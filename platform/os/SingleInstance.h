@@ -47,14 +47,14 @@ public:
     // Takes the lock without waiting and, when it is taken, starts listening
     // for show requests (replacing a socket file a crashed owner left behind).
     // Calling it again while the lock is held returns Acquired.
-    Status Acquire();
+    [[nodiscard]] Status Acquire();
 
     // Whether this process holds the lock.
     bool Held() const { return lockFd_ >= 0; }
 
     // Asks the owner to show its window. Waits briefly for an owner that has
     // just taken the lock and is not listening yet. False when no owner answered.
-    bool RequestShow() const;
+    [[nodiscard]] bool RequestShow() const;
 
     // Stops listening and releases the lock, so a new instance can start while
     // this one tears down. Does nothing when the lock is not held.

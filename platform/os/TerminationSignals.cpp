@@ -51,6 +51,8 @@ bool TerminationSignals::Open()
     fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
     if (fd_ < 0) {
         JT6_OS_ERROR("cannot open a signalfd for the termination signals: %s", std::strerror(errno));
+        // Nobody would read them: left blocked they would never end the process.
+        (void)SetMask(SIG_UNBLOCK);
         return false;
     }
     return true;

@@ -22,17 +22,19 @@ public:
     // any other thread exists, every thread inherits the mask, so the signals
     // stay pending for the descriptor instead of killing the process.
     // Processes started later inherit the mask too and should unblock them.
-    static bool BlockInThisThread();
+    [[nodiscard]] static bool BlockInThisThread();
     // Unblocks them again in the calling thread (e.g. in a child before exec).
-    static bool UnblockInThisThread();
+    [[nodiscard]] static bool UnblockInThisThread();
 
     TerminationSignals() = default;
     ~TerminationSignals();
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
-    // Opens the descriptor (non-blocking, close-on-exec). False when it fails (logged).
-    bool Open();
+    // Opens the descriptor (non-blocking, close-on-exec). False when it fails
+    // (logged); the three signals are then unblocked in the calling thread
+    // again, so that they end the process as they would without this class.
+    [[nodiscard]] bool Open();
 
     // The descriptor to watch for readability, or -1 before Open().
     int Fd() const { return fd_; }

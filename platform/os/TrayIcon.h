@@ -35,8 +35,8 @@ public:
     // Shows the icon. False, showing nothing, when there is no notification
     // area, no application object, or the icon image is empty. Adding an icon
     // that is shown already replaces its image, tooltip and target.
-    bool Add(SOUI::HWND owner, unsigned id, SOUI::UINT callbackMessage, const SOUI::SImage& icon,
-             std::string_view tooltip);
+    [[nodiscard]] bool Add(SOUI::HWND owner, unsigned id, SOUI::UINT callbackMessage, const SOUI::SImage& icon,
+                           std::string_view tooltip);
     // Removes the icon from the notification area; does nothing when it is not shown.
     void Remove();
     bool IsAdded() const;

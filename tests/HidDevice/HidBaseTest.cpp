@@ -167,7 +167,8 @@ TEST_F(HidBaseTest, CloseDeviceEndsAReadInProgress)
     auto sim = backend.AddDevice();
     CHidBase hid(backend, sim->path());
     ASSERT_TRUE(hid.OpenDevice());
-    std::thread reader([&] { hid.Read(nullptr, kWaitForever); });
+    // What the ended read reports does not matter here, only that it ends.
+    std::thread reader([&] { (void)hid.Read(nullptr, kWaitForever); });
     hid.CloseDevice();
     reader.join();
     EXPECT_FALSE(hid.IsOpen());

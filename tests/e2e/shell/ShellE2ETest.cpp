@@ -66,8 +66,9 @@ protected:
     {
         const std::string item = watcher_.waitForItem(kStartTimeout);
         EXPECT_FALSE(item.empty()) << "no tray item registered";
-        if (!item.empty())
+        if (!item.empty()) {
             EXPECT_TRUE(SniWatcher::callItem(item, "SecondaryActivate"));
+        }
         return item;
     }
 

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <poll.h>
 #include <set>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -51,4 +52,28 @@ TEST(TerminationSignals, SignalsToTheProcessArriveOnTheDescriptorInsteadOfKillin
     signals.OnReadable();
     EXPECT_EQ(received.size(), 2u);
     worker.join();
+}
+
+TEST(TerminationSignals, WithoutADescriptorTheSignalsAreUnblockedAgainSoTheyStillEndTheProcess)
+{
+    ASSERT_TRUE(TerminationSignals::BlockInThisThread());
+    // No descriptor number below the limit is free, so signalfd fails (EMFILE).
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowestFree = dup(0);
+    ASSERT_GE(lowestFree, 0);
+    close(lowestFree);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    TerminationSignals signals;
+    const bool opened = signals.Open();
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(signals.Fd(), -1);
+    sigset_t mask;
+    ASSERT_EQ(pthread_sigmask(SIG_BLOCK, nullptr, &mask), 0);
+    for (int signo : {SIGTERM, SIGINT, SIGHUP})
+        EXPECT_FALSE(sigismember(&mask, signo)) << "signal " << signo << " is still blocked";
 }
