@@ -12,7 +12,7 @@
 
 namespace {
 
-int barUnits(uint32_t ms) { return static_cast<int>(std::min<uint32_t>(ms, INT_MAX)); }
+int BarUnits(uint32_t ms) { return static_cast<int>(std::min<uint32_t>(ms, INT_MAX)); }
 
 } // namespace
 
@@ -98,8 +98,8 @@ bool PlaybackController::AdvanceProgress()
     if (state_.clipLength != 0) {
         const uint32_t elapsed = clock_.TickCount() - state_.startTick;
         if (elapsed < state_.clipLength) {
-            view_.SetProgressRange(0, barUnits(state_.clipLength));
-            view_.SetProgressValue(barUnits(elapsed));
+            view_.SetProgressRange(0, BarUnits(state_.clipLength));
+            view_.SetProgressValue(BarUnits(elapsed));
             return true;
         }
         if (view_.ProgressValue() != view_.ProgressMaximum()) {
@@ -123,8 +123,8 @@ void PlaybackController::RestoreProgress()
     if (view_.HasProgressBar() && state_.clipLength != 0) {
         const uint32_t elapsed = clock_.TickCount() - state_.startTick;
         if (elapsed < state_.clipLength) {
-            view_.SetProgressRange(0, barUnits(state_.clipLength));
-            view_.SetProgressValue(barUnits(elapsed));
+            view_.SetProgressRange(0, BarUnits(state_.clipLength));
+            view_.SetProgressValue(BarUnits(elapsed));
             view_.SetTimer(kProgressTimerId, kProgressPeriodMs);
         } else {
             view_.SetProgressValue(0);

@@ -48,7 +48,7 @@ TEST_F(DeviceManagerTest, AnExchangeSendsTheChecksummedRequestAndCopiesTheReply)
     OpenFirst();
     EXPECT_TRUE(Manager().IsOpen());
     EXPECT_EQ(protocol.Attached(), &Manager());
-    EXPECT_EQ(builder.GetCurrentDevicePath(), sim->path());
+    EXPECT_EQ(builder.GetCurrentDevicePath(), sim->Path());
 
     std::array<uint8_t, 40> request{};
     BuildKeyLoadBeginFrame(request.data(), kKeyA, 100);
@@ -173,8 +173,8 @@ TEST_F(DeviceManagerTest, CloseThenOpenOfAnotherDeviceReusesTheReceiveThread)
     ASSERT_TRUE(protocol.WaitForUnsolicited(1));
 
     Manager().Close();
-    ASSERT_TRUE(builder.OpenDevicePath(second->path()));
-    EXPECT_EQ(builder.GetCurrentDevicePath(), second->path());
+    ASSERT_TRUE(builder.OpenDevicePath(second->Path()));
+    EXPECT_EQ(builder.GetCurrentDevicePath(), second->Path());
     EXPECT_EQ(sim->OpenHandleCount(), 0);
     second->SendFrame(jt6sim::SimFrame{0x22});
     ASSERT_TRUE(protocol.WaitForUnsolicited(2));
@@ -197,7 +197,7 @@ TEST_F(DeviceManagerTest, OnlyTheFirstFoundDeviceIsTried)
 
     sim->SetHeldExclusively(false);
     EXPECT_TRUE(builder.OpenFirstDevice());
-    EXPECT_EQ(builder.GetCurrentDevicePath(), sim->path());
+    EXPECT_EQ(builder.GetCurrentDevicePath(), sim->Path());
 }
 
 TEST_F(DeviceManagerTest, SendNotReceiveTriesFiveWrites)

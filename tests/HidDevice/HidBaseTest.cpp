@@ -25,7 +25,7 @@ struct HidBaseTest : testing::Test {
 TEST_F(HidBaseTest, WritesAcceptOneToFortyBytesOnAFortyOneByteDevice)
 {
     auto sim = backend.AddDevice();
-    CHidBase hid(backend, sim->path());
+    CHidBase hid(backend, sim->Path());
     ASSERT_TRUE(hid.OpenDevice());
     EXPECT_EQ(hid.GetOutputPayloadSize(), 40);
     EXPECT_EQ(hid.GetInputPayloadSize(), 40);
@@ -73,7 +73,7 @@ TEST_F(HidBaseTest, ReportLengthsOutsideOneTo128AreNotOpened)
         config.inputReportLength = c.input;
         config.outputReportLength = c.output;
         auto sim = backend.AddDevice(config);
-        CHidBase hid(backend, sim->path());
+        CHidBase hid(backend, sim->Path());
         EXPECT_EQ(hid.OpenDevice(), c.opens);
         EXPECT_EQ(hid.IsOpen(), c.opens);
         EXPECT_EQ(log.Messages(), c.opens ? Messages{} : Messages{"invalide device report byte length."});
@@ -86,7 +86,7 @@ TEST_F(HidBaseTest, ReportLengthsOutsideOneTo128AreNotOpened)
 TEST_F(HidBaseTest, OpenFailuresLeaveTheObjectClosedAndRetryable)
 {
     auto sim = backend.AddDevice();
-    CHidBase hid(backend, sim->path());
+    CHidBase hid(backend, sim->Path());
 
     sim->SetHeldExclusively(true);
     EXPECT_FALSE(hid.OpenDevice());
@@ -132,7 +132,7 @@ TEST_F(HidBaseTest, OpenFailuresLeaveTheObjectClosedAndRetryable)
 TEST_F(HidBaseTest, ReadsDeliverThePayloadTimeOutAndNeedAnOpenDevice)
 {
     auto sim = backend.AddDevice();
-    CHidBase hid(backend, sim->path());
+    CHidBase hid(backend, sim->Path());
     const uint8_t* data = nullptr;
     EXPECT_FALSE(hid.Read(&data, 10));
     EXPECT_EQ(log.Messages(), Messages{"Please OpenDevice before Read."});
@@ -150,7 +150,7 @@ TEST_F(HidBaseTest, ReadsDeliverThePayloadTimeOutAndNeedAnOpenDevice)
 TEST_F(HidBaseTest, CancelReadEndsAnUnlimitedReadWithSuccess)
 {
     auto sim = backend.AddDevice();
-    CHidBase hid(backend, sim->path());
+    CHidBase hid(backend, sim->Path());
     ASSERT_TRUE(hid.OpenDevice());
     bool result = false;
     const uint8_t* data = nullptr;
@@ -165,7 +165,7 @@ TEST_F(HidBaseTest, CancelReadEndsAnUnlimitedReadWithSuccess)
 TEST_F(HidBaseTest, CloseDeviceEndsAReadInProgress)
 {
     auto sim = backend.AddDevice();
-    CHidBase hid(backend, sim->path());
+    CHidBase hid(backend, sim->Path());
     ASSERT_TRUE(hid.OpenDevice());
     // What the ended read reports does not matter here, only that it ends.
     std::thread reader([&] { (void)hid.Read(nullptr, kWaitForever); });
@@ -182,11 +182,11 @@ TEST_F(HidBaseTest, EnumDevicesCountsEveryMatchAndStoresTheFirstTen)
     backend.AddDevice(other);
     std::vector<std::string> matching;
     for (int i = 0; i < 11; ++i)
-        matching.push_back(backend.AddDevice()->path());
+        matching.push_back(backend.AddDevice()->Path());
     backend.AddDevice(other);
     // Held by another program (its probe open fails): neither stored nor counted.
     backend.AddDevice()->SetHeldExclusively(true);
-    matching.push_back(backend.AddDevice()->path());
+    matching.push_back(backend.AddDevice()->Path());
 
     HidPathList paths;
     EXPECT_EQ(EnumDevices(backend, &paths, 0x34B7, 0x0A06), 12);
