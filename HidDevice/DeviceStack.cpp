@@ -8,8 +8,10 @@ DeviceStack ConnectDeviceStack(jt6os::IHidBackend& backend, CParameterController
     auto builder = std::make_unique<CHidDeviceBuilder>(backend);
     if (!builder->Init(&controller))
         return {};
+    // A device that does not open now is opened when it arrives again
+    // (DevicePresence); the stack itself stands.
     if (builder->FindDevices(vendorId, productId) > 0)
-        builder->OpenFirstDevice();
+        (void)builder->OpenFirstDevice();
     DeviceStack stack;
     stack.manager = builder->GetDeviceManager();
     stack.builder = std::move(builder);

@@ -24,5 +24,5 @@ struct DeviceStack {
 // with the given ids. No device, or one that does not open, is not an error:
 // it is opened when it arrives. Returns an empty stack (builder == nullptr)
 // only when the stack itself cannot be built, which fails start-up.
-DeviceStack ConnectDeviceStack(jt6os::IHidBackend& backend, CParameterController& controller, uint16_t vendorId,
-                               uint16_t productId);
+[[nodiscard]] DeviceStack ConnectDeviceStack(jt6os::IHidBackend& backend, CParameterController& controller,
+                                             uint16_t vendorId, uint16_t productId);

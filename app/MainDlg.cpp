@@ -91,7 +91,8 @@ void CMainDlg::OnAddTray()
     if (!trayPending_)
         return;
     trayPending_ = false;
-    tray_.Add();
+    // Without a tray icon (logged) the program runs on with its window.
+    (void)tray_.Add();
 }
 
 void CMainDlg::OnCommand(unsigned id, unsigned code)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MainBoard.h"
+#include "app/IMainBoard.h"
 #include "app/SShellNotifyIcon.h"
 #include "platform/ui/SHostWnd.h"
 

@@ -1,6 +1,9 @@
 #include "app/SShellNotifyIcon.h"
 
 #include "platform/ui/SApplication.h"
+#include "platform/ui/UiLog.h"
+
+#include <string>
 
 void SShellNotifyIcon::Init(SOUI::HWND owner)
 {
@@ -9,6 +12,13 @@ void SShellNotifyIcon::Init(SOUI::HWND owner)
         image_ = app->Resources().LoadIcon(kIcon);
 }
 
-bool SShellNotifyIcon::Add() { return image_ && icon_.Add(owner_, kIconId, kCallbackMessage, *image_, kTooltip); }
+bool SShellNotifyIcon::Add()
+{
+    if (!image_) {
+        SOUI_LOG_ERROR(std::string("the tray icon image ") + kIcon + " is missing; running without a tray icon");
+        return false;
+    }
+    return icon_.Add(owner_, kIconId, kCallbackMessage, *image_, kTooltip);
+}
 
 void SShellNotifyIcon::Remove() { icon_.Remove(); }

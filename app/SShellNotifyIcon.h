@@ -20,7 +20,7 @@ public:
     void Init(SOUI::HWND owner);
     // Shows the icon; false when the desktop has no notification area or the
     // icon is missing (the program then runs without one).
-    bool Add();
+    [[nodiscard]] bool Add();
     void Remove();
     bool IsAdded() const { return icon_.IsAdded(); }
 

@@ -20,7 +20,7 @@ ShellState::~ShellState()
 void ShellState::ReleaseInstance()
 {
     if (instance)
-        instance->release();
+        instance->Release();
 }
 
 void ShellState::DestroyDeviceStack()

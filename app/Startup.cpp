@@ -4,10 +4,10 @@
 #include "app/CommandLine.h"
 #include "app/DeviceKey.h"
 #include "app/MainDlg.h"
-#include "app/ShellBoard.h"
 #include "app/ShellState.h"
 #include "app/TipWnd.h"
 #include "app/ToolkitSetup.h"
+#include "app/boardservices/ShellBoard.h"
 #include "board/BoardSettings.h"
 #include "board/SoundBoardState.h"
 #include "platform/core/WindowHandles.h"
@@ -51,19 +51,20 @@ bool RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignal
     else
         window.ShowAtStart();
     SApplication& app = *shell.app;
-    RegisterHidNotification(shell.hidNotification, app, window.GetHwnd());
+    // Without the registration (logged) a device is still found at start-up.
+    (void)RegisterHidNotification(shell.hidNotification, app, window.GetHwnd());
 
     int instanceWatch = 0;
-    if (shell.instance && shell.instance->listenFd() >= 0) {
-        shell.instance->setShowRequestHandler([&window] { window.ShowOnRequest(); });
-        instanceWatch = app.WatchFd(shell.instance->listenFd(), [&shell] { shell.instance->onReadable(); });
+    if (shell.instance && shell.instance->ListenFd() >= 0) {
+        shell.instance->SetShowRequestHandler([&window] { window.ShowOnRequest(); });
+        instanceWatch = app.WatchFd(shell.instance->ListenFd(), [&shell] { shell.instance->OnReadable(); });
     }
     int signalWatch = 0;
-    if (signals.fd() >= 0) {
+    if (signals.Fd() >= 0) {
         const HWND hwnd = window.GetHwnd();
         // Once the window is gone the loop ends anyway.
-        signals.setHandler([hwnd](int) { static_cast<void>(SOUI::PostMessage(hwnd, WM_CLOSE)); });
-        signalWatch = app.WatchFd(signals.fd(), [&signals] { signals.onReadable(); });
+        signals.SetHandler([hwnd](int) { static_cast<void>(SOUI::PostMessage(hwnd, WM_CLOSE)); });
+        signalWatch = app.WatchFd(signals.Fd(), [&signals] { signals.OnReadable(); });
     }
 
     app.Run(window.GetHwnd());
@@ -71,7 +72,7 @@ bool RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignal
     app.UnwatchFd(signalWatch);
     app.UnwatchFd(instanceWatch);
     if (shell.instance)
-        shell.instance->setShowRequestHandler(nullptr);
+        shell.instance->SetShowRequestHandler(nullptr);
     shell.hidNotification.reset();
     return true;
 }
@@ -90,15 +91,19 @@ void Shutdown(ShellState& shell)
 int RunShell(int argc, char** argv, ShellState& shell)
 {
     // Before any thread exists, so every thread leaves these signals to the loop.
-    jt6os::TerminationSignals::blockInThisThread();
+    // A failure is logged; the signals then end the process as by default.
+    (void)jt6os::TerminationSignals::BlockInThisThread();
 
     shell.programFolder = jt6os::ProgramFolder();
     shell.dataFolder = jt6os::PrepareDataFolder();
-    jt6os::InstallCrashHandler(shell.dataFolder, jt6os::ExecutableName());
+    // A failure is logged; the program runs without crash dumps.
+    (void)jt6os::InstallCrashHandler(shell.dataFolder, jt6os::ExecutableName());
 
     shell.instance = std::make_unique<jt6os::SingleInstance>(shell.mutexName, jt6os::UserRuntimeFolder());
-    if (shell.instance->acquire() == jt6os::SingleInstance::Status::AlreadyRunning) {
-        shell.instance->requestShow();
+    if (shell.instance->Acquire() == jt6os::SingleInstance::Status::AlreadyRunning) {
+        // An owner that does not answer is logged; this start ends either way,
+        // since the running instance holds the lock.
+        (void)shell.instance->RequestShow();
         return 0;
     }
 
@@ -121,7 +126,8 @@ int RunShell(int argc, char** argv, ShellState& shell)
     }
 
     jt6os::TerminationSignals signals;
-    signals.open();
+    // A failure is logged and gives the signals their default action back.
+    (void)signals.Open();
     const bool ran = RunMainWindowCycle(shell, hidden, signals);
     Shutdown(shell);
     return ran ? 0 : kStartFailed;

@@ -8,4 +8,4 @@ struct ShellState;
 // table, the UI definition, the English translation (ShellState::translators),
 // the message-box template and the tooltip layout. False, with no application
 // object left, when there is no display.
-bool InitToolkit(ShellState& shell);
+[[nodiscard]] bool InitToolkit(ShellState& shell);

@@ -10,9 +10,5 @@
 using BoardPlayer = std::unique_ptr<libQVAudio::QVAudio, void (*)(libQVAudio::QVAudio*)>;
 
 // Makes the board's player; an empty BoardPlayer when none can be made (the
-// next playback tries again).
+// next playback tries again). The shell supplies the real audio engine's.
 using AudioPlayerFactory = std::function<BoardPlayer()>;
-
-// The factory of the real audio engine: CreateAudioPlayer, released with
-// ReleasePlayer.
-AudioPlayerFactory EngineAudioPlayerFactory();

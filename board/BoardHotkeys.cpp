@@ -4,7 +4,7 @@
 #include "board/IHotkeyDialog.h"
 #include "board/ITipShower.h"
 #include "board/SoundBoardState.h"
-#include "platform/os/GlobalHotkeys.h"
+#include "platform/os/IGlobalHotkeys.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ void BoardHotkeys::SetEnabled(int on)
     state_.enableHotKey = on;
     if (!wasOn && on != 0)
         RegisterAll();
-    WriteHotkeySwitchSetting(state_);
+    // A write that fails is logged; the switch still acts for this run.
+    (void)WriteHotkeySwitchSetting(state_);
 }
 
 bool BoardHotkeys::Assign(int id)

@@ -58,10 +58,10 @@ public:
     // changes nothing; any other code (0 removes) is stored and saved.
     // Returns whether a code was applied, so the caller shows the new label;
     // false after Cancel, a refusal, or an id outside the sounds.
-    bool Assign(int id);
+    [[nodiscard]] bool Assign(int id);
     // Removes the hotkey of `id` (saved when it had one). Returns false only
     // for an id outside the sounds.
-    bool Remove(int id);
+    [[nodiscard]] bool Remove(int id);
 
 private:
     SoundBoardState& state_;

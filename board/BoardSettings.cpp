@@ -31,21 +31,21 @@ constexpr int kDefaultAssignments = 8;
 
 using Record = std::array<unsigned char, 8>;
 
-void putLe32(unsigned char* at, uint32_t v)
+void PutLe32(unsigned char* at, uint32_t v)
 {
     for (int i = 0; i < 4; ++i)
         at[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
-uint32_t getLe32(const unsigned char* at)
+uint32_t GetLe32(const unsigned char* at)
 {
     return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 | static_cast<uint32_t>(at[2]) << 16
            | static_cast<uint32_t>(at[3]) << 24;
 }
 
-void applyFirstStartSettings(SoundBoardState& state)
+void ApplyFirstStartSettings(SoundBoardState& state)
 {
-    state.hotkeys.clear();
+    state.hotkeys.Clear();
     for (int i = 0; i < kDefaultAssignments; ++i)
         state.hotkeys.Set(kFirstDefaultId + i, kFirstDefaultKey + static_cast<HotkeyCode>(i));
     state.topMost = 0;
@@ -53,9 +53,9 @@ void applyFirstStartSettings(SoundBoardState& state)
     state.enableHotKey = 1;
 }
 
-void applyMissingKeyDefaults(SoundBoardState& state)
+void ApplyMissingKeyDefaults(SoundBoardState& state)
 {
-    state.hotkeys.clear();
+    state.hotkeys.Clear();
     state.volume = kDefaultVolume;
     state.topMost = kDefaultTopMost;
     state.enableHotKey = kDefaultEnableHotKey;
@@ -63,7 +63,7 @@ void applyMissingKeyDefaults(SoundBoardState& state)
 
 // A value read as the profile functions read integers; nothing when the key
 // is missing or empty, and nothing (logged) when it holds no number.
-std::optional<int> readNumber(const ProfileDocument& doc, std::string_view section, std::string_view key)
+std::optional<int> ReadNumber(const ProfileDocument& doc, std::string_view section, std::string_view key)
 {
     const auto value = doc.Value(section, key);
     if (!value)
@@ -80,7 +80,7 @@ std::optional<int> readNumber(const ProfileDocument& doc, std::string_view secti
 
 // The index of a numbered assignment key ("0", "1", ... written without
 // sign or leading zeros), or -1.
-int assignmentIndex(std::string_view key)
+int AssignmentIndex(std::string_view key)
 {
     if (key.empty() || key.size() > 9 || (key.size() > 1 && key.front() == '0'))
         return -1;
@@ -93,18 +93,18 @@ int assignmentIndex(std::string_view key)
     return index;
 }
 
-void readAssignments(const ProfileDocument& doc, HotkeyAssignments& hotkeys)
+void ReadAssignments(const ProfileDocument& doc, HotkeyAssignments& hotkeys)
 {
     const auto entries = doc.Entries(kHotKeySection);
     // A missing or unreadable count takes every numbered key there is.
-    const int count = readNumber(doc, kHotKeySection, kCountKey).value_or(INT_MAX);
+    const int count = ReadNumber(doc, kHotKeySection, kCountKey).value_or(INT_MAX);
 
     // Key i as the profile functions would find it: the first line of that
     // name. Walking the keys of the file, not 0..count-1, keeps a huge count
     // from costing anything.
     std::vector<std::pair<int, std::string_view>> numbered;
     for (const auto& [key, value] : entries) {
-        const int index = assignmentIndex(key);
+        const int index = AssignmentIndex(key);
         if (index < 0 || index >= count)
             continue;
         const bool seen =
@@ -121,28 +121,28 @@ void readAssignments(const ProfileDocument& doc, HotkeyAssignments& hotkeys)
                             + ") is no valid record and is skipped");
             continue;
         }
-        const auto id = static_cast<int32_t>(getLe32(record.data()));
-        const HotkeyCode code = getLe32(record.data() + 4);
+        const auto id = static_cast<int32_t>(GetLe32(record.data()));
+        const HotkeyCode code = GetLe32(record.data() + 4);
         if (code != 0)
             hotkeys.Set(id, code); // a later entry for the same id wins
     }
 }
 
-void readSettings(const ProfileDocument& doc, SoundBoardState& state)
+void ReadSettings(const ProfileDocument& doc, SoundBoardState& state)
 {
-    state.hotkeys.clear();
-    readAssignments(doc, state.hotkeys);
-    const int volume = readNumber(doc, kConfigSection, kVolumeKey).value_or(kDefaultVolume);
+    state.hotkeys.Clear();
+    ReadAssignments(doc, state.hotkeys);
+    const int volume = ReadNumber(doc, kConfigSection, kVolumeKey).value_or(kDefaultVolume);
     state.volume = std::clamp(volume, 0, 100);
     if (state.volume != volume)
         JT6_BOARD_ERROR("settings: volume " + std::to_string(volume) + " is outside 0..100 and is brought into range");
-    state.topMost = readNumber(doc, kConfigSection, kTopMostKey).value_or(kDefaultTopMost);
-    state.enableHotKey = readNumber(doc, kConfigSection, kEnableHotKeyKey).value_or(kDefaultEnableHotKey);
+    state.topMost = ReadNumber(doc, kConfigSection, kTopMostKey).value_or(kDefaultTopMost);
+    state.enableHotKey = ReadNumber(doc, kConfigSection, kEnableHotKeyKey).value_or(kDefaultEnableHotKey);
 }
 
 // Loads the file for a change; nothing (logged) when it cannot be read, so
 // that it is never replaced by a file made from nothing.
-std::optional<ProfileDocument> loadForWriting(const std::string& path)
+std::optional<ProfileDocument> LoadForWriting(const std::string& path)
 {
     if (path.empty())
         return std::nullopt;
@@ -154,7 +154,7 @@ std::optional<ProfileDocument> loadForWriting(const std::string& path)
     return std::move(load.document);
 }
 
-bool store(const std::string& path, const ProfileDocument& doc)
+bool Store(const std::string& path, const ProfileDocument& doc)
 {
     std::string error;
     if (jt6os::StoreProfile(path, doc, &error))
@@ -163,13 +163,13 @@ bool store(const std::string& path, const ProfileDocument& doc)
     return false;
 }
 
-bool writeConfigValue(const SoundBoardState& state, std::string_view key, int value)
+bool WriteConfigValue(const SoundBoardState& state, std::string_view key, int value)
 {
-    auto doc = loadForWriting(state.settingsPath);
+    auto doc = LoadForWriting(state.settingsPath);
     if (!doc)
         return false;
     doc->SetValue(kConfigSection, key, std::to_string(value));
-    return store(state.settingsPath, *doc);
+    return Store(state.settingsPath, *doc);
 }
 
 } // namespace
@@ -191,26 +191,27 @@ void LoadBoardSettings(SoundBoardState& state, std::string_view dataFolder, cons
     state.resources = resources;
     if (state.settingsPath.empty()) {
         JT6_BOARD_ERROR("settings: there is no data folder; the settings are not kept");
-        applyFirstStartSettings(state);
+        ApplyFirstStartSettings(state);
         return;
     }
     const ProfileLoad load = jt6os::LoadProfile(state.settingsPath);
     switch (load.status) {
-    case ProfileLoadStatus::Loaded: readSettings(load.document, state); break;
+    case ProfileLoadStatus::Loaded: ReadSettings(load.document, state); break;
     case ProfileLoadStatus::Missing:
-        applyFirstStartSettings(state);
-        SaveBoardSettings(state);
+        ApplyFirstStartSettings(state);
+        // Logged when it fails; the settings still hold for this run.
+        (void)SaveBoardSettings(state);
         break;
     case ProfileLoadStatus::Unreadable:
         JT6_BOARD_ERROR("settings: " + load.error + "; defaults are used and the file is left as it is");
-        applyMissingKeyDefaults(state);
+        ApplyMissingKeyDefaults(state);
         break;
     }
 }
 
 bool SaveBoardSettings(const SoundBoardState& state)
 {
-    auto doc = loadForWriting(state.settingsPath);
+    auto doc = LoadForWriting(state.settingsPath);
     if (!doc)
         return false;
     doc->RemoveSection(kHotKeySection);
@@ -218,21 +219,21 @@ bool SaveBoardSettings(const SoundBoardState& state)
     int counter = 0;
     for (const auto& [id, code] : state.hotkeys) {
         Record record{};
-        putLe32(record.data(), static_cast<uint32_t>(id));
-        putLe32(record.data() + 4, code);
+        PutLe32(record.data(), static_cast<uint32_t>(id));
+        PutLe32(record.data() + 4, code);
         doc->SetValue(kHotKeySection, std::to_string(counter++), jt6os::EncodeProfileStruct(record));
     }
     doc->SetValue(kConfigSection, kVolumeKey, std::to_string(state.volume));
     doc->SetValue(kConfigSection, kTopMostKey, std::to_string(state.topMost));
     doc->SetValue(kConfigSection, kEnableHotKeyKey, std::to_string(state.enableHotKey));
-    return store(state.settingsPath, *doc);
+    return Store(state.settingsPath, *doc);
 }
 
-bool WriteVolumeSetting(const SoundBoardState& state) { return writeConfigValue(state, kVolumeKey, state.volume); }
+bool WriteVolumeSetting(const SoundBoardState& state) { return WriteConfigValue(state, kVolumeKey, state.volume); }
 
 bool WriteHotkeySwitchSetting(const SoundBoardState& state)
 {
-    return writeConfigValue(state, kEnableHotKeyKey, state.enableHotKey);
+    return WriteConfigValue(state, kEnableHotKeyKey, state.enableHotKey);
 }
 
 void SetHotkeyCode(SoundBoardState& state, int32_t id, HotkeyCode code)
@@ -242,11 +243,11 @@ void SetHotkeyCode(SoundBoardState& state, int32_t id, HotkeyCode code)
         return;
     }
     state.hotkeys.Set(id, code);
-    SaveBoardSettings(state);
+    (void)SaveBoardSettings(state); // a failure is logged, not shown
 }
 
 void RemoveHotkeyCode(SoundBoardState& state, int32_t id)
 {
     if (state.hotkeys.Remove(id))
-        SaveBoardSettings(state);
+        (void)SaveBoardSettings(state); // a failure is logged, not shown
 }

@@ -43,12 +43,12 @@ void LoadBoardSettings(SoundBoardState& state, std::string_view dataFolder, cons
 
 // Rewrites section "HotKey" from the assignments and the three "Config" keys
 // from the state, in one atomic replacement of the file.
-bool SaveBoardSettings(const SoundBoardState& state);
+[[nodiscard]] bool SaveBoardSettings(const SoundBoardState& state);
 
 // Writes "Config" "Volume" alone (after each change of the volume slider).
-bool WriteVolumeSetting(const SoundBoardState& state);
+[[nodiscard]] bool WriteVolumeSetting(const SoundBoardState& state);
 // Writes "Config" "EnableHotKey" alone (after each change of the switch).
-bool WriteHotkeySwitchSetting(const SoundBoardState& state);
+[[nodiscard]] bool WriteHotkeySwitchSetting(const SoundBoardState& state);
 
 // Edits of the assignments that reach the file. A nonzero code stores or
 // replaces the id's code and saves; a code of 0 removes the id's entry and

@@ -42,7 +42,7 @@ public:
     bool empty() const { return map_.empty(); }
     Map::const_iterator begin() const { return map_.begin(); }
     Map::const_iterator end() const { return map_.end(); }
-    void clear() { map_.clear(); }
+    void Clear() { map_.clear(); }
 
 private:
     Map map_;

@@ -18,7 +18,7 @@ public:
     // Sets or clears the playing look of the sound button with this id (below
     // the main window) and repaints it. Returns false when there is no such
     // button.
-    virtual bool SetButtonPlaying(int id, bool playing) = 0;
+    [[nodiscard]] virtual bool SetButtonPlaying(int id, bool playing) = 0;
 
     // Timers of the main window, by the program's ids. Setting a timer that
     // runs restarts its period; the main window hands WM_TIMER for the

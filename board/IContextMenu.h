@@ -5,7 +5,8 @@
 
 #include <string_view>
 
-// Runs a context menu for the board.
+// Runs a context menu for the board; the shell implements it with the
+// toolkit's popup menu.
 class IContextMenu {
 public:
     virtual ~IContextMenu() = default;
@@ -14,11 +15,5 @@ public:
     // reaches the owner as WM_COMMAND (notification code 0) before the call
     // returns. Returns that id, or 0 when the menu was dismissed or could not
     // be loaded.
-    virtual SOUI::UINT Run(std::string_view address, SOUI::CPoint screenPt, SOUI::HWND owner) = 0;
-};
-
-// The toolkit's popup menu (SMenu).
-class ToolkitContextMenu final : public IContextMenu {
-public:
-    SOUI::UINT Run(std::string_view address, SOUI::CPoint screenPt, SOUI::HWND owner) override;
+    [[nodiscard]] virtual SOUI::UINT Run(std::string_view address, SOUI::CPoint screenPt, SOUI::HWND owner) = 0;
 };

@@ -37,11 +37,12 @@ struct MoodItemLayout {
 // cut to 63 characters); with fewer, those values stay as they were. A number
 // field that is not a decimal number reads as 0; items per row is kept at
 // least 1, so every row holds an item. Returns whether the numbers were taken.
-bool ParseMoodItemLayout(std::string_view value, MoodItemLayout& layout);
+[[nodiscard]] bool ParseMoodItemLayout(std::string_view value, MoodItemLayout& layout);
 
 // Loads the layout resource `layoutName` ("LAYOUT:XML_MAINWND"; a name
 // without ":" is taken as a "LAYOUT" name), finds the element named "moodwnd"
 // below its root "SOUI" and parses its "moodItemLayout". Returns false (and
 // leaves `layout` as it was) when the resource, the element or the attribute
 // is missing.
-bool ReadMoodItemLayout(const SOUI::SApplication& app, std::string_view layoutName, MoodItemLayout& layout);
+[[nodiscard]] bool ReadMoodItemLayout(const SOUI::SApplication& app, std::string_view layoutName,
+                                      MoodItemLayout& layout);

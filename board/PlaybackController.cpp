@@ -12,7 +12,7 @@
 
 namespace {
 
-int barUnits(uint32_t ms) { return static_cast<int>(std::min<uint32_t>(ms, INT_MAX)); }
+int BarUnits(uint32_t ms) { return static_cast<int>(std::min<uint32_t>(ms, INT_MAX)); }
 
 } // namespace
 
@@ -21,7 +21,7 @@ PlaybackController::PlaybackController(SoundBoardState& state, IBoardView& view,
     : state_(state), view_(view), prompt_(prompt), clock_(clock), makePlayer_(std::move(makePlayer))
 {}
 
-void PlaybackController::unmark()
+void PlaybackController::Unmark()
 {
     if (markedId_ != 0)
         view_.SetButtonPlaying(markedId_, false);
@@ -30,7 +30,7 @@ void PlaybackController::unmark()
 
 void PlaybackController::PlaySoundById(int id)
 {
-    unmark();
+    Unmark();
     const std::string_view name = SoundCatalogue::ResourceNameById(id);
     if (name.empty())
         return;
@@ -87,7 +87,8 @@ void PlaybackController::SetVolume(int value)
     state_.volume = std::clamp(value, 0, 100);
     if (state_.player)
         state_.player->SetOutputVolume(state_.volume, state_.volume);
-    WriteVolumeSetting(state_);
+    // A write that fails is logged; the volume still applies for this run.
+    (void)WriteVolumeSetting(state_);
 }
 
 bool PlaybackController::AdvanceProgress()
@@ -97,8 +98,8 @@ bool PlaybackController::AdvanceProgress()
     if (state_.clipLength != 0) {
         const uint32_t elapsed = clock_.TickCount() - state_.startTick;
         if (elapsed < state_.clipLength) {
-            view_.SetProgressRange(0, barUnits(state_.clipLength));
-            view_.SetProgressValue(barUnits(elapsed));
+            view_.SetProgressRange(0, BarUnits(state_.clipLength));
+            view_.SetProgressValue(BarUnits(elapsed));
             return true;
         }
         if (view_.ProgressValue() != view_.ProgressMaximum()) {
@@ -113,7 +114,7 @@ bool PlaybackController::AdvanceProgress()
     }
     view_.SetProgressValue(0);
     view_.KillTimer(kProgressTimerId);
-    unmark();
+    Unmark();
     return true;
 }
 
@@ -122,8 +123,8 @@ void PlaybackController::RestoreProgress()
     if (view_.HasProgressBar() && state_.clipLength != 0) {
         const uint32_t elapsed = clock_.TickCount() - state_.startTick;
         if (elapsed < state_.clipLength) {
-            view_.SetProgressRange(0, barUnits(state_.clipLength));
-            view_.SetProgressValue(barUnits(elapsed));
+            view_.SetProgressRange(0, BarUnits(state_.clipLength));
+            view_.SetProgressValue(BarUnits(elapsed));
             view_.SetTimer(kProgressTimerId, kProgressPeriodMs);
         } else {
             view_.SetProgressValue(0);

@@ -38,7 +38,7 @@ public:
     // first if there is none. Shows a message when the clip is missing or the
     // player cannot open or start it; fails silently when there are no
     // resources, no name, no player or an empty clip.
-    bool PlayBuiltInClip(std::string_view resourceName);
+    [[nodiscard]] bool PlayBuiltInClip(std::string_view resourceName);
     // Silences the sound at once and forgets its length; the bar and the mark
     // follow on the next two timer periods.
     void StopSound();
@@ -60,7 +60,7 @@ public:
     int MarkedButton() const { return markedId_; }
 
 private:
-    void unmark();
+    void Unmark();
 
     SoundBoardState& state_;
     IBoardView& view_;

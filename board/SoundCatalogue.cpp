@@ -73,17 +73,17 @@ constexpr std::array<SoundEntry, 61> kEntries{{
     {"手枪声", "sh_sqs"},
 }};
 
-constexpr std::span<const SoundEntry> slice(std::size_t first, std::size_t count)
+constexpr std::span<const SoundEntry> Slice(std::size_t first, std::size_t count)
 {
     return std::span<const SoundEntry>(kEntries).subspan(first, count);
 }
 
 constexpr std::array<SoundCategory, 5> kCategories{{
-    {"Host", "mood_hotkey", 3600, slice(0, 9)},
-    {"MC", "mood_favorite", 3800, slice(9, 10)},
-    {"Humor", "mood_zonghe", 4000, slice(19, 16)},
-    {"Human", "mood_human", 4200, slice(35, 16)},
-    {"Living", "mood_animal", 4400, slice(51, 10)},
+    {"Host", "mood_hotkey", 3600, Slice(0, 9)},
+    {"MC", "mood_favorite", 3800, Slice(9, 10)},
+    {"Humor", "mood_zonghe", 4000, Slice(19, 16)},
+    {"Human", "mood_human", 4200, Slice(35, 16)},
+    {"Living", "mood_animal", 4400, Slice(51, 10)},
 }};
 
 } // namespace

@@ -41,13 +41,15 @@ public:
     static std::span<const SoundCategory> Categories();
 
     // The entry of a button id, or nullptr for an id outside the five slices.
-    static const SoundEntry* EntryById(int id);
+    [[nodiscard]] static const SoundEntry* EntryById(int id);
     // The clip name of a button id; empty for an id that names no sound.
-    static std::string_view ResourceNameById(int id);
+    [[nodiscard]] static std::string_view ResourceNameById(int id);
 
     // The "WAVE" resource of that name in `pack` (case-insensitive), or
     // nullptr. Its bytes are used in place.
-    static const SOUI::ResourceEntry* FindClip(const SOUI::ResourcePack& pack, std::string_view resourceName);
+    [[nodiscard]] static const SOUI::ResourceEntry* FindClip(const SOUI::ResourcePack& pack,
+                                                             std::string_view resourceName);
     // The clip's bytes, in place; empty when the clip is missing or empty.
-    static std::span<const unsigned char> ClipBytes(const SOUI::ResourcePack& pack, std::string_view resourceName);
+    [[nodiscard]] static std::span<const unsigned char> ClipBytes(const SOUI::ResourcePack& pack,
+                                                                  std::string_view resourceName);
 };

@@ -108,8 +108,10 @@ void CUIEventHandler::Start(SHostWnd& host)
         JT6_BOARD_ERROR("the main window has no board (" + std::string(kBoardRootName) + ")");
 
     if (boardRoot_) {
-        if (SApplication* app = SApplication::Instance())
-            ReadMoodItemLayout(*app, layoutName_, layout_);
+        SApplication* app = SApplication::Instance();
+        if (!app || !ReadMoodItemLayout(*app, layoutName_, layout_))
+            JT6_BOARD_ERROR("the layout " + layoutName_
+                            + " gives no grid for the sound buttons; the default grid is used");
         for (const SoundCategory& category : SoundCatalogue::Categories()) {
             if (SWindow* view = boardRoot_->FindChildByName(category.scrollView))
                 BuildCategory(*view, category.firstId, category);

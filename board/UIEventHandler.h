@@ -6,7 +6,7 @@
 #include "board/MoodItemLayout.h"
 #include "board/PlaybackController.h"
 #include "board/SoundCatalogue.h"
-#include "platform/os/GlobalHotkeys.h"
+#include "platform/os/IGlobalHotkeys.h"
 #include "platform/ui/IMessageFilter.h"
 #include "platform/ui/SEvents.h"
 
@@ -124,7 +124,7 @@ public:
 private:
     bool OnContextMenu(SOUI::EventArgs& evt);
     void AfterHotkeyEdit(int id);
-    SOUI::CJt6Button* FindButton(int id) const;
+    [[nodiscard]] SOUI::CJt6Button* FindButton(int id) const;
     void OnHotkeyPressed(int id, uint32_t modifiers, uint32_t virtualKey);
 
     // IBoardView on the main window.
@@ -133,7 +133,7 @@ private:
     int ProgressMaximum() const override;
     int ProgressValue() const override;
     void SetProgressValue(int value) override;
-    bool SetButtonPlaying(int id, bool playing) override;
+    [[nodiscard]] bool SetButtonPlaying(int id, bool playing) override;
     void SetTimer(int id, unsigned periodMs) override;
     void KillTimer(int id) override;
     void SetVolumeSlider(int volume) override;

@@ -49,13 +49,13 @@ public:
     CHidBase& operator=(const CHidBase&) = delete;
 
     bool IsOpen() const override;
-    bool OpenDevice() override;
+    [[nodiscard]] bool OpenDevice() override;
     void CloseDevice() override;
-    bool Write(const uint8_t* data, int length) override;
-    bool Read(const uint8_t** out, uint32_t timeoutMs) override;
+    [[nodiscard]] bool Write(const uint8_t* data, int length) override;
+    [[nodiscard]] bool Read(const uint8_t** out, uint32_t timeoutMs) override;
     void CancelRead() override;
-    int GetInputPayloadSize() const override;
-    int GetOutputPayloadSize() const override;
+    [[nodiscard]] int GetInputPayloadSize() const override;
+    [[nodiscard]] int GetOutputPayloadSize() const override;
 
     const std::string& GetPath() const { return path_; }
 

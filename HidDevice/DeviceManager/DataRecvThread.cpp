@@ -16,7 +16,8 @@ bool CDataRecvThread::Start(ICommDeviceMgmt* manager)
         active_.store(0);
         return false;
     }
-    RunningEvent().Wait(kWaitForever);
+    // Without a limit the wait only returns once the event is set.
+    (void)RunningEvent().Wait(kWaitForever);
     return true;
 }
 
@@ -34,17 +35,19 @@ void CDataRecvThread::Resume()
     if (!idle_.Wait(2000)) {
         LogError("receive loop still running; restarting the receive thread");
         Stop();
-        Start(manager_);
+        if (!Start(manager_))
+            LogError("the receive thread could not be started again; no replies will arrive");
     }
     loopStarted_.Reset();
     go_.Set();
-    loopStarted_.Wait(100);
+    // Only a bounded wait for the loop to start: a late start is harmless.
+    (void)loopStarted_.Wait(100);
 }
 
 int CDataRecvThread::Run()
 {
     while (active_.load() == 1) {
-        go_.Wait(kWaitForever);
+        (void)go_.Wait(kWaitForever); // returns only once set
         if (active_.load() == 0)
             break;
         if (manager_) {

@@ -15,7 +15,7 @@ public:
 
     // Starts the thread for manager and waits until it runs. False without a
     // manager, when the thread already runs, or when it cannot be created.
-    bool Start(ICommDeviceMgmt* manager);
+    [[nodiscard]] bool Start(ICommDeviceMgmt* manager);
     // Ends the thread: it leaves its idle wait and is joined. The manager's
     // receive loop must have ended (the manager's Close ends it).
     void Stop();

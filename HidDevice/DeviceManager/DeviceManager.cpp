@@ -14,7 +14,8 @@ constexpr int kReadFailurePauseMs = 200;
 constexpr int kSendNotReceiveWrites = 5;
 } // namespace
 
-CDeviceManager::CDeviceManager() { recvThread_.Start(this); }
+// A thread that does not start shows in HasReceiveThread, which the builder checks.
+CDeviceManager::CDeviceManager() { (void)recvThread_.Start(this); }
 
 CDeviceManager::~CDeviceManager()
 {
@@ -69,7 +70,7 @@ void CDeviceManager::Close()
         // The loop is not in a read (CancelRead is never lost), so it ends
         // soon; the device must not go away under it.
         LogError("receive loop did not stop within %u ms; waiting for it", kRecvStopWaitMs);
-        recvStopped_.Wait(kWaitForever);
+        (void)recvStopped_.Wait(kWaitForever); // returns only once set
     }
     std::unique_lock lock(useMutex_);
     exchangesDone_.wait(lock, [this] { return exchangesInProgress_ == 0; });

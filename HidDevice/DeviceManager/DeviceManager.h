@@ -52,16 +52,16 @@ public:
     bool IsOpen() override;
     // Fails when the device cannot be opened or its output payload is not one
     // frame long (the device is then closed again).
-    bool Open(ICommunicateDevice* device, ICommProtocol* protocol) override;
+    [[nodiscard]] bool Open(ICommunicateDevice* device, ICommProtocol* protocol) override;
     void Close() override;
-    bool SendAndReceive(uint8_t* request, uint8_t* reply, int attempts, uint32_t timeoutMs) override;
-    bool SendNotReceive(uint8_t* frame) override;
+    [[nodiscard]] bool SendAndReceive(uint8_t* request, uint8_t* reply, int attempts, uint32_t timeoutMs) override;
+    [[nodiscard]] bool SendNotReceive(uint8_t* frame) override;
     void RecvThreadProc() override;
 
 private:
     // Registers an exchange; false (nothing registered) when nothing is
     // attached or Close runs.
-    bool BeginExchange(ICommunicateDevice*& device, ICommProtocol*& protocol);
+    [[nodiscard]] bool BeginExchange(ICommunicateDevice*& device, ICommProtocol*& protocol);
     void EndExchange();
     void ClearPendingReply();
 

@@ -30,15 +30,15 @@ public:
 
     // Creates the device manager (and its receive thread) for protocol, which
     // is borrowed. False without a protocol or when the manager cannot work.
-    bool Init(ICommProtocol* protocol);
+    [[nodiscard]] bool Init(ICommProtocol* protocol);
     // Finds the matching interfaces; returns how many are present (may exceed
     // the kMaxFoundDevices paths kept).
     int FindDevices(uint16_t vendorId, uint16_t productId);
     // Opens found path 0 (only that one is ever tried). Call only while the
     // manager has no device open.
-    bool OpenFirstDevice();
+    [[nodiscard]] bool OpenFirstDevice();
     // Opens the given path. Call only while the manager has no device open.
-    bool OpenDevicePath(std::string_view path);
+    [[nodiscard]] bool OpenDevicePath(std::string_view path);
     // The path of the device opened last; empty when none.
     std::string_view GetCurrentDevicePath() const { return currentDevicePath_; }
 

@@ -13,14 +13,14 @@ public:
     virtual bool IsOpen() = 0;
     // Attaches (and opens, if needed) the device with the protocol. Both are
     // borrowed until Close.
-    virtual bool Open(ICommunicateDevice* device, ICommProtocol* protocol) = 0;
+    [[nodiscard]] virtual bool Open(ICommunicateDevice* device, ICommProtocol* protocol) = 0;
     virtual void Close() = 0;
     // Sends request (one frame, checksum added in place) and waits up to
     // timeoutMs per attempt for the frame whose first byte is request[0] + 1,
     // which is copied into reply (one frame). Up to attempts sends.
-    virtual bool SendAndReceive(uint8_t* request, uint8_t* reply, int attempts, uint32_t timeoutMs) = 0;
+    [[nodiscard]] virtual bool SendAndReceive(uint8_t* request, uint8_t* reply, int attempts, uint32_t timeoutMs) = 0;
     // Sends frame (checksum added in place) without waiting for a reply.
-    virtual bool SendNotReceive(uint8_t* frame) = 0;
+    [[nodiscard]] virtual bool SendNotReceive(uint8_t* frame) = 0;
     // The receive loop; runs on the receive thread until Close.
     virtual void RecvThreadProc() = 0;
 };

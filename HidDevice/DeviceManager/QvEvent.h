@@ -21,7 +21,7 @@ public:
     void Reset();
     // Waits up to timeoutMs (kWaitForever: without limit) for the event; true
     // when it was signalled.
-    bool Wait(uint32_t timeoutMs);
+    [[nodiscard]] bool Wait(uint32_t timeoutMs);
 
 private:
     std::mutex mutex_;

@@ -23,7 +23,7 @@ protected:
     virtual int Run() = 0;
 
     // Creates the thread. False when it already exists or cannot be created.
-    bool CreateThread();
+    [[nodiscard]] bool CreateThread();
     // Sets the stop event and waits for the thread to end.
     void StopAndJoin();
 

@@ -12,7 +12,7 @@ inline constexpr int kCmdLoadIntoKeyC = 102;
 
 // The key number of a menu command: 100 -> 1 (key A), 101 -> 2, 102 -> 3;
 // 0 for any other command.
-uint16_t KeyNumberOfCommand(int commandId);
+[[nodiscard]] uint16_t KeyNumberOfCommand(int commandId);
 
 // Loads the clip of soundId into device key keyNumber (1, 2 or 3). UI thread,
 // from the main window's command handling:

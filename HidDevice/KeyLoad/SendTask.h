@@ -53,9 +53,9 @@ struct SendTask {
 // window (not WM_SEND_DONE). Returns kSendSucceeded when the device
 // acknowledged every block, else kSendFailed: the begin request or a block was
 // not accepted within its attempts, and nothing after it was sent or posted.
-int RunSendTask(const SendTask& task);
+[[nodiscard]] int RunSendTask(const SendTask& task);
 
 // Starts task.thread: it runs RunSendTask on a copy of the task's parameters
 // (so the task may be freed while it runs) and then posts WM_SEND_DONE with
 // the result. False when the thread cannot be started.
-bool StartSendTask(SendTask& task);
+[[nodiscard]] bool StartSendTask(SendTask& task);

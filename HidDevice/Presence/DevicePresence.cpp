@@ -58,8 +58,10 @@ void OnDeviceChange(CHidDeviceBuilder& builder, uint16_t vendorId, uint16_t prod
             return;
         manager->Close();
         std::this_thread::sleep_for(std::chrono::milliseconds(kReopenDelayMs));
+        // Nothing to tell the user: a device that does not open is tried again
+        // on its next arrival.
         if (builder.FindDevices(vendorId, productId) > 0)
-            builder.OpenFirstDevice();
+            (void)builder.OpenFirstDevice();
     } else if (eventCode == SOUI::DBT_DEVICEARRIVAL) {
         if (manager->IsOpen())
             return;
@@ -67,6 +69,6 @@ void OnDeviceChange(CHidDeviceBuilder& builder, uint16_t vendorId, uint16_t prod
         uint16_t arrivedProduct = 0;
         if (ParseVidPid(name, arrivedVendor, arrivedProduct) && arrivedVendor == vendorId
             && arrivedProduct == productId)
-            builder.OpenDevicePath(name);
+            (void)builder.OpenDevicePath(name); // as above
     }
 }

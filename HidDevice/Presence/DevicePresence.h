@@ -18,7 +18,7 @@ class CHidDeviceBuilder;
 // 17 from that '#' the product id, both hexadecimal; the five characters in
 // between are not examined. False when there is no "#VID_", or a group is not
 // four hexadecimal digits.
-bool ParseVidPid(std::string_view name, uint16_t& vendorId, uint16_t& productId);
+[[nodiscard]] bool ParseVidPid(std::string_view name, uint16_t& vendorId, uint16_t& productId);
 
 // How long a removal waits between closing the device and looking for another.
 inline constexpr int kReopenDelayMs = 200;

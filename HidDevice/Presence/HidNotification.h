@@ -40,5 +40,5 @@ using HidNotificationRegistration = std::unique_ptr<CHidNotification>;
 // Removes an existing registration; then, when window is a live window,
 // registers it with source (the udev monitor when none is given), watched on
 // loop. True when a registration was made.
-bool RegisterHidNotification(HidNotificationRegistration& registration, SOUI::IFdWatcher& loop, SOUI::HWND window,
-                             std::unique_ptr<jt6os::IHidHotplugSource> source = nullptr);
+[[nodiscard]] bool RegisterHidNotification(HidNotificationRegistration& registration, SOUI::IFdWatcher& loop, SOUI::HWND window,
+                                           std::unique_ptr<jt6os::IHidHotplugSource> source = nullptr);

@@ -13,7 +13,7 @@ public:
 
     // Whether a received frame is a valid reply with the given code (low 8
     // bits used). Logs why when it is not.
-    virtual bool CheckReply(const uint8_t* frame, int expectedCode) const = 0;
+    [[nodiscard]] virtual bool CheckReply(const uint8_t* frame, int expectedCode) const = 0;
     // Stores the checksum of the frame's other bytes in its last byte.
     virtual void SetChecksum(uint8_t* frame) const = 0;
     virtual void EncryptFrame(uint8_t* frame) const = 0;

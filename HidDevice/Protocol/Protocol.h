@@ -23,7 +23,7 @@ public:
 
     // Tests, in order, the checksum, the reply code and the status flag; the
     // first that fails is logged and makes the result false.
-    bool CheckReply(const uint8_t* frame, int expectedCode) const override;
+    [[nodiscard]] bool CheckReply(const uint8_t* frame, int expectedCode) const override;
     void SetChecksum(uint8_t* frame) const override;
     void EncryptFrame(uint8_t* frame) const override;
     void DecryptFrame(uint8_t* frame) const override;

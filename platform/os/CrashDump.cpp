@@ -91,7 +91,7 @@ bool WriteDump(int signo, siginfo_t* info, void* context)
     if (fd < 0)
         return false;
     fchmod(fd, 0600); // a file left by an earlier crash keeps its mode otherwise
-    const bool written = state.writer.write(fd, signo, info, static_cast<const ucontext_t*>(context));
+    const bool written = state.writer.Write(fd, signo, info, static_cast<const ucontext_t*>(context));
     close(fd);
     if (written) {
         WriteText(STDERR_FILENO, "velkor-jt6: crash dump written to ");
@@ -171,7 +171,7 @@ bool InstallCrashHandler(std::string_view dumpFolder, std::string_view executabl
     state.executable[executableName.size()] = '\0';
     state.utcOffsetSeconds = CurrentUtcOffset();
 
-    if (!state.writer.prepare(state.executable)) {
+    if (!state.writer.Prepare(state.executable)) {
         JT6_OS_ERROR("crash dumps disabled: cannot reserve memory for the writer");
         return false;
     }

@@ -19,7 +19,7 @@ namespace jt6os {
 // `executableName` names the dump files (see ExecutableName() in Folders.h).
 // The offset of local time from UTC is taken now. A second call does nothing.
 // False when the handler could not be installed (memory or sigaction failed).
-bool InstallCrashHandler(std::string_view dumpFolder, std::string_view executableName);
+[[nodiscard]] bool InstallCrashHandler(std::string_view dumpFolder, std::string_view executableName);
 
 // Whether the handler is installed.
 bool CrashHandlerInstalled();

@@ -12,17 +12,17 @@ class Appender {
 public:
     Appender(char* out, std::size_t capacity) : out_(out), capacity_(capacity) {}
 
-    void text(std::string_view s)
+    void Text(std::string_view s)
     {
         for (char c : s)
-            put(c);
+            Put(c);
     }
 
     // At least `width` digits, zero padded.
-    void number(std::int64_t value, int width)
+    void Number(std::int64_t value, int width)
     {
         if (value < 0) {
-            put('-');
+            Put('-');
             value = -value;
         }
         char digits[24];
@@ -34,10 +34,10 @@ public:
         while (n < width)
             digits[n++] = '0';
         while (n > 0)
-            put(digits[--n]);
+            Put(digits[--n]);
     }
 
-    std::size_t finish()
+    std::size_t Finish()
     {
         if (overflow_ || length_ >= capacity_)
             return 0;
@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    void put(char c)
+    void Put(char c)
     {
         if (length_ + 1 < capacity_)
             out_[length_++] = c;
@@ -94,19 +94,19 @@ std::size_t FormatDumpFileName(char* out, std::size_t capacity, std::string_view
     if (capacity == 0)
         return 0;
     Appender name(out, capacity);
-    name.text(folder);
+    name.Text(folder);
     if (!folder.ends_with('/'))
-        name.text("/");
-    name.text(executable);
-    name.text("_");
-    name.number(time.year, 1);
-    name.number(time.month, 2);
-    name.number(time.day, 2);
-    name.number(time.hour, 2);
-    name.number(time.minute, 2);
-    name.number(time.second, 2);
-    name.text(".dmp");
-    return name.finish();
+        name.Text("/");
+    name.Text(executable);
+    name.Text("_");
+    name.Number(time.year, 1);
+    name.Number(time.month, 2);
+    name.Number(time.day, 2);
+    name.Number(time.hour, 2);
+    name.Number(time.minute, 2);
+    name.Number(time.second, 2);
+    name.Text(".dmp");
+    return name.Finish();
 }
 
 } // namespace jt6os

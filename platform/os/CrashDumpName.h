@@ -27,7 +27,7 @@ DumpTime DumpTimeFromEpoch(std::int64_t epochSeconds, std::int64_t utcOffsetSeco
 // terminating NUL into `out`; the year has as many digits as it needs, the
 // other fields two each. Returns the length without the NUL, or 0 when it does
 // not fit in `capacity` bytes.
-std::size_t FormatDumpFileName(char* out, std::size_t capacity, std::string_view folder, std::string_view executable,
-                               const DumpTime& time);
+[[nodiscard]] std::size_t FormatDumpFileName(char* out, std::size_t capacity, std::string_view folder,
+                                             std::string_view executable, const DumpTime& time);
 
 } // namespace jt6os

@@ -88,7 +88,7 @@ public:
     NoteBuilder(unsigned char* buffer, std::size_t capacity) : buffer_(buffer), capacity_(capacity) {}
 
     // Reserves a note of `size` bytes and returns its description, or nullptr when it does not fit.
-    unsigned char* begin(std::uint32_t type, std::size_t size)
+    unsigned char* Begin(std::uint32_t type, std::size_t size)
     {
         static constexpr char name[] = "CORE";
         const std::size_t total = sizeof(Elf64_Nhdr) + Align(sizeof name, 4) + Align(size, 4);
@@ -103,13 +103,13 @@ public:
         return p + sizeof header + Align(sizeof name, 4);
     }
 
-    void add(std::uint32_t type, const void* data, std::size_t size)
+    void Add(std::uint32_t type, const void* data, std::size_t size)
     {
-        if (unsigned char* desc = begin(type, size))
+        if (unsigned char* desc = Begin(type, size))
             std::memcpy(desc, data, size);
     }
 
-    std::size_t length() const { return length_; }
+    std::size_t Length() const { return length_; }
 
 private:
     unsigned char* buffer_;
@@ -211,7 +211,7 @@ CrashDumpWriter::~CrashDumpWriter()
         munmap(arena_, arenaSize_);
 }
 
-bool CrashDumpWriter::prepare(const char* programName)
+bool CrashDumpWriter::Prepare(const char* programName)
 {
     if (arena_)
         return true;
@@ -241,7 +241,7 @@ bool CrashDumpWriter::prepare(const char* programName)
     return true;
 }
 
-std::size_t CrashDumpWriter::buildNotes(int signo, const siginfo_t* info, const ucontext_t* context)
+std::size_t CrashDumpWriter::BuildNotes(int signo, const siginfo_t* info, const ucontext_t* context)
 {
     NoteBuilder notes(notes_, notesCapacity_);
     const pid_t pid = getpid();
@@ -261,7 +261,7 @@ std::size_t CrashDumpWriter::buildNotes(int signo, const siginfo_t* info, const 
     static_assert(sizeof status.pr_reg == sizeof registers);
     std::memcpy(&status.pr_reg, &registers, sizeof registers);
     status.pr_fpvalid = context && context->uc_mcontext.fpregs ? 1 : 0;
-    notes.add(NT_PRSTATUS, &status, sizeof status);
+    notes.Add(NT_PRSTATUS, &status, sizeof status);
 
     elf_prpsinfo process{};
     process.pr_state = 0;
@@ -274,12 +274,12 @@ std::size_t CrashDumpWriter::buildNotes(int signo, const siginfo_t* info, const 
     process.pr_sid = getsid(0);
     std::memcpy(process.pr_fname, programName_, sizeof process.pr_fname);
     std::memcpy(process.pr_psargs, arguments_, sizeof process.pr_psargs);
-    notes.add(NT_PRPSINFO, &process, sizeof process);
+    notes.Add(NT_PRPSINFO, &process, sizeof process);
 
     if (info)
-        notes.add(NT_SIGINFO, info, sizeof *info);
+        notes.Add(NT_SIGINFO, info, sizeof *info);
     if (auxvSize_ > 0)
-        notes.add(NT_AUXV, auxv_, auxvSize_);
+        notes.Add(NT_AUXV, auxv_, auxvSize_);
 
     // Mapped files: count, page size, (start, end, offset in pages) each, then the paths.
     std::size_t fileCount = 0;
@@ -292,7 +292,7 @@ std::size_t CrashDumpWriter::buildNotes(int signo, const siginfo_t* info, const 
     }
     if (fileCount > 0) {
         const std::size_t size = (2 + 3 * fileCount) * sizeof(std::uint64_t) + pathBytes;
-        if (unsigned char* desc = notes.begin(NT_FILE, size)) {
+        if (unsigned char* desc = notes.Begin(NT_FILE, size)) {
             auto* numbers = reinterpret_cast<std::uint64_t*>(desc);
             numbers[0] = fileCount;
             numbers[1] = pageSize_;
@@ -314,12 +314,12 @@ std::size_t CrashDumpWriter::buildNotes(int signo, const siginfo_t* info, const 
 
     if (context && context->uc_mcontext.fpregs) {
         static_assert(sizeof(user_fpregs_struct) == sizeof(*context->uc_mcontext.fpregs));
-        notes.add(NT_FPREGSET, context->uc_mcontext.fpregs, sizeof(user_fpregs_struct));
+        notes.Add(NT_FPREGSET, context->uc_mcontext.fpregs, sizeof(user_fpregs_struct));
     }
-    return notes.length();
+    return notes.Length();
 }
 
-bool CrashDumpWriter::writeMemory(int fd, std::uint64_t fileOffset, std::uint64_t address, std::uint64_t size)
+bool CrashDumpWriter::WriteMemory(int fd, std::uint64_t fileOffset, std::uint64_t address, std::uint64_t size)
 {
     // The kernel copies from our memory itself: a page that cannot be read
     // makes pwrite fail with EFAULT instead of raising a signal. Such pages
@@ -337,7 +337,7 @@ bool CrashDumpWriter::writeMemory(int fd, std::uint64_t fileOffset, std::uint64_
     return true;
 }
 
-bool CrashDumpWriter::write(int fd, int signo, const siginfo_t* info, const ucontext_t* context)
+bool CrashDumpWriter::Write(int fd, int signo, const siginfo_t* info, const ucontext_t* context)
 {
     if (!arena_)
         return false;
@@ -350,7 +350,7 @@ bool CrashDumpWriter::write(int fd, int signo, const siginfo_t* info, const ucon
     if (loadCount + 1 >= PN_XNUM)
         loadCount = PN_XNUM - 2;
 
-    const std::size_t notesSize = buildNotes(signo, info, context);
+    const std::size_t notesSize = BuildNotes(signo, info, context);
     const std::size_t headersSize = sizeof(Elf64_Ehdr) + (loadCount + 1) * sizeof(Elf64_Phdr);
     const std::uint64_t notesOffset = headersSize;
     std::uint64_t dataOffset = Align(notesOffset + notesSize, pageSize_);
@@ -411,7 +411,7 @@ bool CrashDumpWriter::write(int fd, int signo, const siginfo_t* info, const ucon
         const MemoryMapping& m = mappings_[i];
         if (!IsDumpedMapping(m))
             continue;
-        if (!writeMemory(fd, dataOffset, m.start, m.end - m.start))
+        if (!WriteMemory(fd, dataOffset, m.start, m.end - m.start))
             return false;
         dataOffset += m.end - m.start;
         ++written;

@@ -11,7 +11,7 @@
 // every readable mapping, so that `gdb <executable> <file>` shows where the
 // process failed. x86-64 only.
 //
-// prepare() allocates everything the writer needs; write() then only uses
+// Prepare() allocates everything the writer needs; Write() then only uses
 // async-signal-safe system calls and that preallocated memory.
 
 namespace jt6os {
@@ -46,14 +46,14 @@ public:
     // Allocates the buffers and reads what does not change while the process
     // runs (auxiliary vector, command line). `programName` names the process
     // in the core file. Not async-signal-safe; false when memory is short.
-    bool prepare(const char* programName);
+    [[nodiscard]] bool Prepare(const char* programName);
 
     // Writes the core file into `fd` (opened for writing, empty). Async-signal-safe.
-    bool write(int fd, int signo, const siginfo_t* info, const ucontext_t* context);
+    [[nodiscard]] bool Write(int fd, int signo, const siginfo_t* info, const ucontext_t* context);
 
 private:
-    std::size_t buildNotes(int signo, const siginfo_t* info, const ucontext_t* context);
-    bool writeMemory(int fd, std::uint64_t fileOffset, std::uint64_t address, std::uint64_t size);
+    std::size_t BuildNotes(int signo, const siginfo_t* info, const ucontext_t* context);
+    [[nodiscard]] bool WriteMemory(int fd, std::uint64_t fileOffset, std::uint64_t address, std::uint64_t size);
 
     unsigned char* arena_ = nullptr;
     std::size_t arenaSize_ = 0;

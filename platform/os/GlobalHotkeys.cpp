@@ -1,7 +1,7 @@
 #include "platform/os/GlobalHotkeys.h"
 
 #include "platform/core/Log.h"
-#include "platform/os/GlobalHotkeysX11.h"
+#include "platform/os/X11GlobalHotkeys.h"
 #include "platform/os/X11Session.h"
 
 #include <string_view>

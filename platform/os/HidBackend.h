@@ -55,18 +55,18 @@ public:
 
     // The report lengths of the interface. False when they cannot be learned
     // (the report descriptor is unreadable or malformed), with error set.
-    virtual bool GetReportLengths(HidReportLengths& lengths, int& error) = 0;
+    [[nodiscard]] virtual bool GetReportLengths(HidReportLengths& lengths, int& error) = 0;
 
     // Writes one output report. report[0] is the report ID (0 for devices
     // without numbered reports), followed by the report's bytes. Returns 0 on
     // success, else the errno value.
-    virtual int WriteReport(const uint8_t* report, int length) = 0;
+    [[nodiscard]] virtual int WriteReport(const uint8_t* report, int length) = 0;
 
     // Reads one input report into buffer: buffer[0] receives the report ID (0
     // for devices without numbered reports), then the report's bytes; a report
     // longer than capacity is cut. Waits up to timeoutMs (kHidWaitForever:
     // without limit).
-    virtual HidReadResult ReadReport(uint8_t* buffer, int capacity, int timeoutMs) = 0;
+    [[nodiscard]] virtual HidReadResult ReadReport(uint8_t* buffer, int capacity, int timeoutMs) = 0;
 
     // Ends the ReadReport in progress with Woken; when none is in progress,
     // the next one returns Woken at once. Thread-safe.
@@ -82,14 +82,14 @@ public:
     // Calls visit for every HID interface present, in a stable order. False
     // when the enumeration stopped early, with error set (ENOMEM when memory
     // ran out); the interfaces visited until then stand.
-    virtual bool Enumerate(const HidInterfaceVisitor& visit, int& error) = 0;
+    [[nodiscard]] virtual bool Enumerate(const HidInterfaceVisitor& visit, int& error) = 0;
 
     // Opens the interface named by path (as HidInterfaceInfo::path). Returns
     // nullptr with error set when it cannot be opened.
-    virtual std::unique_ptr<IHidHandle> Open(std::string_view path, HidAccess access, int& error) = 0;
+    [[nodiscard]] virtual std::unique_ptr<IHidHandle> Open(std::string_view path, HidAccess access, int& error) = 0;
 };
 
 // The backend of the kernel's hidraw interface (libudev enumeration).
-std::unique_ptr<IHidBackend> CreateLinuxHidBackend();
+[[nodiscard]] std::unique_ptr<IHidBackend> CreateLinuxHidBackend();
 
 } // namespace jt6os

@@ -40,7 +40,7 @@ public:
 
 // The kernel's hidraw hot-plug events (a udev monitor on the subsystem
 // "hidraw"). nullptr, logged, when the monitor cannot be set up.
-std::unique_ptr<IHidHotplugSource> CreateUdevHotplugSource();
+[[nodiscard]] std::unique_ptr<IHidHotplugSource> CreateUdevHotplugSource();
 
 // Turns the events of hidraw nodes into interface names. An arrival carries
 // the ids of the node's HID device; a removal no longer can (the device is
@@ -52,9 +52,9 @@ public:
     void Remember(std::string_view node, uint16_t vendorId, uint16_t productId);
     // An "add" event with the HID_ID property of the node's HID device. False
     // when the node or the property is missing or malformed.
-    bool OnAdd(std::string_view node, std::string_view hidIdProperty, HidDeviceBroadcast& out);
+    [[nodiscard]] bool OnAdd(std::string_view node, std::string_view hidIdProperty, HidDeviceBroadcast& out);
     // A "remove" event. False for a node whose ids were never learned.
-    bool OnRemove(std::string_view node, HidDeviceBroadcast& out);
+    [[nodiscard]] bool OnRemove(std::string_view node, HidDeviceBroadcast& out);
 
 private:
     std::map<std::string, std::string, std::less<>> names_;

@@ -19,6 +19,6 @@ std::string_view HidNodeOfPath(std::string_view path);
 // Reads the ids from the HID_ID property of a kernel HID device
 // ("BBBB:VVVVVVVV:PPPPPPPP", bus, vendor and product in hex). False when the
 // text has not that form or an id does not fit 16 bits.
-bool ParseHidIdProperty(std::string_view property, uint16_t& vendorId, uint16_t& productId);
+[[nodiscard]] bool ParseHidIdProperty(std::string_view property, uint16_t& vendorId, uint16_t& productId);
 
 } // namespace jt6os

@@ -20,11 +20,11 @@ struct HidReportLayout {
     int outputLength = 0;
     int featureLength = 0;
 
-    HidReportLengths lengths() const { return {inputLength, outputLength}; }
+    HidReportLengths Lengths() const { return {inputLength, outputLength}; }
 };
 
 // Parses the descriptor. False for a malformed descriptor (an item running
 // past the end, a Pop without Push, nesting too deep).
-bool ParseHidReportDescriptor(const uint8_t* data, size_t size, HidReportLayout& layout);
+[[nodiscard]] bool ParseHidReportDescriptor(const uint8_t* data, size_t size, HidReportLayout& layout);
 
 } // namespace jt6os

@@ -47,7 +47,7 @@ bool HidrawHandle::GetReportLengths(HidReportLengths& lengths, int& error)
         error = descriptorError_;
         return false;
     }
-    lengths = layout_->lengths();
+    lengths = layout_->Lengths();
     return true;
 }
 

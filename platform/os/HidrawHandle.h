@@ -24,16 +24,16 @@ public:
     // could not be read (GetReportLengths then fails with descriptorError).
     // Returns nullptr, with fd closed and error set, when the wake-up cannot
     // be created.
-    static std::unique_ptr<HidrawHandle> Adopt(int fd, std::optional<HidReportLayout> layout, int descriptorError,
-                                               int& error);
+    [[nodiscard]] static std::unique_ptr<HidrawHandle> Adopt(int fd, std::optional<HidReportLayout> layout,
+                                                             int descriptorError, int& error);
     ~HidrawHandle() override;
 
     HidrawHandle(const HidrawHandle&) = delete;
     HidrawHandle& operator=(const HidrawHandle&) = delete;
 
-    bool GetReportLengths(HidReportLengths& lengths, int& error) override;
-    int WriteReport(const uint8_t* report, int length) override;
-    HidReadResult ReadReport(uint8_t* buffer, int capacity, int timeoutMs) override;
+    [[nodiscard]] bool GetReportLengths(HidReportLengths& lengths, int& error) override;
+    [[nodiscard]] int WriteReport(const uint8_t* report, int length) override;
+    [[nodiscard]] HidReadResult ReadReport(uint8_t* buffer, int capacity, int timeoutMs) override;
     void Wake() override;
 
 private:

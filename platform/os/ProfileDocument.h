@@ -28,7 +28,7 @@ public:
     // followed by CR LF.
     std::vector<unsigned char> Serialize() const;
 
-    ProfileEncoding encoding() const { return encoding_; }
+    ProfileEncoding Encoding() const { return encoding_; }
 
     // The value of a key, without the blanks around it, or nothing when the
     // section or the key does not exist. Views returned by Value and Entries
@@ -54,8 +54,8 @@ private:
         std::size_t end;    // one past the last line of the section
     };
 
-    std::optional<Range> findSection(std::string_view section) const;
-    std::optional<std::size_t> findKey(const Range& range, std::string_view key) const;
+    std::optional<Range> FindSection(std::string_view section) const;
+    std::optional<std::size_t> FindKey(const Range& range, std::string_view key) const;
 
     ProfileEncoding encoding_;
     std::vector<std::string> lines_;

@@ -10,7 +10,7 @@ namespace jt6os {
 
 namespace {
 
-int hexDigit(char c)
+int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -23,7 +23,7 @@ int hexDigit(char c)
 
 // The value of a key, quotes stripped, or nothing when the file cannot be
 // read or has no such key.
-std::optional<std::string> readValue(std::string_view section, std::string_view key, const std::string& path)
+std::optional<std::string> ReadValue(std::string_view section, std::string_view key, const std::string& path)
 {
     const ProfileLoad load = LoadProfile(path);
     if (load.status != ProfileLoadStatus::Loaded)
@@ -82,8 +82,8 @@ bool DecodeProfileStruct(std::string_view text, std::span<unsigned char> out)
         return false;
     std::vector<unsigned char> bytes(out.size() + 1);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const int hi = hexDigit(text[2 * i]);
-        const int lo = hexDigit(text[2 * i + 1]);
+        const int hi = HexDigit(text[2 * i]);
+        const int lo = HexDigit(text[2 * i + 1]);
         if (hi < 0 || lo < 0)
             return false;
         bytes[i] = static_cast<unsigned char>(hi << 4 | lo);
@@ -99,7 +99,7 @@ bool DecodeProfileStruct(std::string_view text, std::span<unsigned char> out)
 
 int GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue, const std::string& path)
 {
-    const auto value = readValue(section, key, path);
+    const auto value = ReadValue(section, key, path);
     if (!value || value->empty())
         return defaultValue;
     return ParseProfileInt(*value).value_or(0);
@@ -108,7 +108,7 @@ int GetPrivateProfileInt(std::string_view section, std::string_view key, int def
 std::string GetPrivateProfileString(std::string_view section, std::string_view key, std::string_view defaultValue,
                                     const std::string& path)
 {
-    return readValue(section, key, path).value_or(std::string(defaultValue));
+    return ReadValue(section, key, path).value_or(std::string(defaultValue));
 }
 
 bool WritePrivateProfileString(std::string_view section, std::optional<std::string_view> key,
@@ -133,7 +133,7 @@ bool WritePrivateProfileString(std::string_view section, std::optional<std::stri
 bool GetPrivateProfileStruct(std::string_view section, std::string_view key, std::span<unsigned char> out,
                              const std::string& path)
 {
-    const auto value = readValue(section, key, path);
+    const auto value = ReadValue(section, key, path);
     return value && DecodeProfileStruct(*value, out);
 }
 

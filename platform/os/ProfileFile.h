@@ -29,20 +29,20 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 // WritePrivateProfileStringW: writes key=value into the section, creating the
 // section and the file as needed (a new file is UTF-16LE with its mark). No
 // key deletes the whole section; a key with no value deletes the key.
-bool WritePrivateProfileString(std::string_view section, std::optional<std::string_view> key,
-                               std::optional<std::string_view> value, const std::string& path);
+[[nodiscard]] bool WritePrivateProfileString(std::string_view section, std::optional<std::string_view> key,
+                                             std::optional<std::string_view> value, const std::string& path);
 
 // GetPrivateProfileStructW: fills `out` from a value of 2 * (out.size() + 1)
 // hexadecimal digits, the bytes followed by their sum modulo 256. Fails, and
 // leaves `out` alone, when the key is missing or the value has the wrong
 // length, a character that is no hex digit or a wrong sum.
-bool GetPrivateProfileStruct(std::string_view section, std::string_view key, std::span<unsigned char> out,
-                             const std::string& path);
+[[nodiscard]] bool GetPrivateProfileStruct(std::string_view section, std::string_view key, std::span<unsigned char> out,
+                                           const std::string& path);
 
 // WritePrivateProfileStructW: writes the bytes as upper-case hexadecimal
 // digits followed by their checksum byte.
-bool WritePrivateProfileStruct(std::string_view section, std::string_view key, std::span<const unsigned char> data,
-                               const std::string& path);
+[[nodiscard]] bool WritePrivateProfileStruct(std::string_view section, std::string_view key,
+                                             std::span<const unsigned char> data, const std::string& path);
 
 // The parts of the above that work on a value's text, for callers that read
 // a document once and take many values from it.
@@ -50,13 +50,13 @@ bool WritePrivateProfileStruct(std::string_view section, std::string_view key, s
 // The number at the start of `text` by the rules of GetPrivateProfileInt
 // (wrapping modulo 2^32 as the Windows function does); nothing when `text`
 // does not start with a number.
-std::optional<int> ParseProfileInt(std::string_view text);
+[[nodiscard]] std::optional<int> ParseProfileInt(std::string_view text);
 // The value without one pair of enclosing quotes.
 std::string_view StripProfileQuotes(std::string_view value);
 // The struct value text of `data`.
 std::string EncodeProfileStruct(std::span<const unsigned char> data);
 // Decodes a struct value into `out`; false (and `out` untouched) when the
 // text is not exactly such a value for out.size() bytes.
-bool DecodeProfileStruct(std::string_view text, std::span<unsigned char> out);
+[[nodiscard]] bool DecodeProfileStruct(std::string_view text, std::span<unsigned char> out);
 
 } // namespace jt6os

@@ -11,12 +11,12 @@ namespace jt6os {
 
 namespace {
 
-std::string describe(const char* what, const std::string& path, int err)
+std::string Describe(const char* what, const std::string& path, int err)
 {
     return std::string(what) + " " + path + ": " + std::strerror(err);
 }
 
-bool writeAll(int fd, const std::vector<unsigned char>& bytes)
+bool WriteAll(int fd, const std::vector<unsigned char>& bytes)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -31,7 +31,7 @@ bool writeAll(int fd, const std::vector<unsigned char>& bytes)
     return true;
 }
 
-std::string folderOf(const std::string& path)
+std::string FolderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos)
@@ -50,14 +50,14 @@ ProfileLoad LoadProfile(const std::string& path)
             result.status = ProfileLoadStatus::Missing;
         } else {
             result.status = ProfileLoadStatus::Unreadable;
-            result.error = describe("cannot open", path, errno);
+            result.error = Describe("cannot open", path, errno);
         }
         return result;
     }
     result.status = ProfileLoadStatus::Unreadable;
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        result.error = describe("cannot inspect", path, errno);
+        result.error = Describe("cannot inspect", path, errno);
     } else if (!S_ISREG(st.st_mode)) {
         result.error = path + " is not a regular file";
     } else if (static_cast<std::size_t>(st.st_size) > kMaxProfileFileBytes) {
@@ -79,7 +79,7 @@ ProfileLoad LoadProfile(const std::string& path)
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                result.error = describe("cannot read", path, errno);
+                result.error = Describe("cannot read", path, errno);
                 failed = true;
                 break;
             }
@@ -113,10 +113,10 @@ bool StoreProfile(const std::string& path, const ProfileDocument& document, std:
     std::string temp = path + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC); // created with mode 0600
     if (fd < 0)
-        return fail(describe("cannot create a temporary file for", path, errno));
+        return fail(Describe("cannot create a temporary file for", path, errno));
 
     const std::vector<unsigned char> bytes = document.Serialize();
-    bool ok = writeAll(fd, bytes);
+    bool ok = WriteAll(fd, bytes);
     int err = errno;
     if (ok && mode != 0600 && ::fchmod(fd, mode) != 0) {
         ok = false;
@@ -136,10 +136,10 @@ bool StoreProfile(const std::string& path, const ProfileDocument& document, std:
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        return fail(describe("cannot write", path, err));
+        return fail(Describe("cannot write", path, err));
     }
     // Make the rename itself durable.
-    const int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);

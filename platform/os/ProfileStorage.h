@@ -22,7 +22,7 @@ struct ProfileLoad {
 inline constexpr std::size_t kMaxProfileFileBytes = 16u << 20;
 
 // Reads and parses the file at `path`.
-ProfileLoad LoadProfile(const std::string& path);
+[[nodiscard]] ProfileLoad LoadProfile(const std::string& path);
 
 // Replaces the file at `path` with the document, atomically: the bytes go to
 // a temporary file in the same folder, are flushed to disk, and the temporary
@@ -30,6 +30,6 @@ ProfileLoad LoadProfile(const std::string& path);
 // new file, never half of one. A new file gets mode 0600, a replaced one keeps
 // its mode. On failure the old file is untouched, `error` (when given) says
 // why, and false is returned.
-bool StoreProfile(const std::string& path, const ProfileDocument& document, std::string* error = nullptr);
+[[nodiscard]] bool StoreProfile(const std::string& path, const ProfileDocument& document, std::string* error = nullptr);
 
 } // namespace jt6os

@@ -6,7 +6,7 @@ namespace jt6os {
 
 namespace {
 
-void appendUtf8(std::string& out, uint32_t cp)
+void AppendUtf8(std::string& out, uint32_t cp)
 {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -25,7 +25,7 @@ void appendUtf8(std::string& out, uint32_t cp)
     }
 }
 
-void appendUnit(std::vector<unsigned char>& out, uint16_t unit)
+void AppendUnit(std::vector<unsigned char>& out, uint16_t unit)
 {
     out.push_back(static_cast<unsigned char>(unit & 0xFF));
     out.push_back(static_cast<unsigned char>(unit >> 8));
@@ -33,7 +33,7 @@ void appendUnit(std::vector<unsigned char>& out, uint16_t unit)
 
 // Reads one code point of generalised UTF-8 at text[i], moving i past it.
 // A byte that starts no valid sequence yields U+FFFD and moves one byte.
-uint32_t nextCodePoint(std::string_view text, std::size_t& i)
+uint32_t NextCodePoint(std::string_view text, std::size_t& i)
 {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     const unsigned char lead = byte(i);
@@ -89,12 +89,12 @@ ProfileText DecodeProfileBytes(std::span<const unsigned char> bytes)
             if (unit >= 0xD800 && unit < 0xDC00 && u + 1 < units) {
                 const uint16_t low = unitAt(u + 1);
                 if (low >= 0xDC00 && low < 0xE000) {
-                    appendUtf8(result.text, 0x10000 + ((unit - 0xD800u) << 10) + (low - 0xDC00u));
+                    AppendUtf8(result.text, 0x10000 + ((unit - 0xD800u) << 10) + (low - 0xDC00u));
                     ++u;
                     continue;
                 }
             }
-            appendUtf8(result.text, unit);
+            AppendUtf8(result.text, unit);
         }
         return result;
     }
@@ -122,14 +122,14 @@ std::vector<unsigned char> EncodeProfileText(std::string_view text, ProfileEncod
         return out;
     }
     out.reserve(2 + 2 * text.size());
-    appendUnit(out, 0xFEFF);
+    AppendUnit(out, 0xFEFF);
     for (std::size_t i = 0; i < text.size();) {
-        const uint32_t cp = nextCodePoint(text, i);
+        const uint32_t cp = NextCodePoint(text, i);
         if (cp >= 0x10000) {
-            appendUnit(out, static_cast<uint16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-            appendUnit(out, static_cast<uint16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+            AppendUnit(out, static_cast<uint16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+            AppendUnit(out, static_cast<uint16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
         } else {
-            appendUnit(out, static_cast<uint16_t>(cp));
+            AppendUnit(out, static_cast<uint16_t>(cp));
         }
     }
     return out;

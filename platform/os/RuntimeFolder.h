@@ -13,15 +13,15 @@ namespace jt6os {
 
 // Whether `path` is a directory (not a symbolic link) owned by `uid` with no
 // group or other permissions. On refusal `why` (when given) says what is wrong.
-bool IsPrivateFolder(const std::string& path, uid_t uid, std::string* why = nullptr);
+[[nodiscard]] bool IsPrivateFolder(const std::string& path, uid_t uid, std::string* why = nullptr);
 
 // The runtime folder for these values: `xdgRuntimeDir` when it is an absolute
 // path, otherwise "<tmpBase>/velkor-jt6-<uid>", created with mode 0700 when it
 // is missing. Empty (and logged) when the folder is not private to `uid`.
-std::string RuntimeFolderFor(const char* xdgRuntimeDir, std::string_view tmpBase, uid_t uid);
+[[nodiscard]] std::string RuntimeFolderFor(const char* xdgRuntimeDir, std::string_view tmpBase, uid_t uid);
 
 // The runtime folder of this process: XDG_RUNTIME_DIR, or a private folder
 // under /tmp when it is unset. Empty when none is usable.
-std::string UserRuntimeFolder();
+[[nodiscard]] std::string UserRuntimeFolder();
 
 } // namespace jt6os

@@ -47,11 +47,11 @@ SingleInstance::SingleInstance(std::string_view name, std::string runtimeFolder)
     socketPath_ = base + ".sock";
 }
 
-SingleInstance::~SingleInstance() { release(); }
+SingleInstance::~SingleInstance() { Release(); }
 
-SingleInstance::Status SingleInstance::acquire()
+SingleInstance::Status SingleInstance::Acquire()
 {
-    if (held())
+    if (Held())
         return Status::Acquired;
     if (lockPath_.empty()) {
         JT6_OS_ERROR("no private runtime folder: running without the single-instance guard");
@@ -85,11 +85,11 @@ SingleInstance::Status SingleInstance::acquire()
         return Status::Unguarded;
     }
     lockFd_ = fd;
-    listen();
+    Listen();
     return Status::Acquired;
 }
 
-void SingleInstance::listen()
+void SingleInstance::Listen()
 {
     sockaddr_un address;
     if (!MakeAddress(socketPath_, address)) {
@@ -112,19 +112,23 @@ void SingleInstance::listen()
     listenFd_ = fd;
 }
 
-bool SingleInstance::requestShow() const
+bool SingleInstance::RequestShow() const
 {
     sockaddr_un address;
     if (socketPath_.empty() || !MakeAddress(socketPath_, address))
         return false;
     for (int attempt = 0; attempt < connectAttempts; ++attempt) {
         const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
+        if (fd < 0) {
+            JT6_OS_ERROR("cannot make a socket to reach the running instance: %s", std::strerror(errno));
             return false;
+        }
         if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
             const bool sent =
                 send(fd, showRequest, showRequestLength, MSG_NOSIGNAL) == static_cast<ssize_t>(showRequestLength);
             close(fd);
+            if (!sent)
+                JT6_OS_ERROR("the show request did not reach the running instance on %s", socketPath_.c_str());
             return sent;
         }
         const int error = errno;
@@ -138,7 +142,7 @@ bool SingleInstance::requestShow() const
     return false;
 }
 
-void SingleInstance::onReadable()
+void SingleInstance::OnReadable()
 {
     if (listenFd_ < 0)
         return;
@@ -151,12 +155,12 @@ void SingleInstance::onReadable()
                 JT6_OS_ERROR("accepting a show request failed: %s", std::strerror(errno));
             return;
         }
-        handleConnection(fd);
+        HandleConnection(fd);
         close(fd);
     }
 }
 
-void SingleInstance::handleConnection(int fd)
+void SingleInstance::HandleConnection(int fd)
 {
     ucred peer{};
     socklen_t length = sizeof peer;
@@ -189,7 +193,7 @@ void SingleInstance::handleConnection(int fd)
         onShowRequest_();
 }
 
-void SingleInstance::release()
+void SingleInstance::Release()
 {
     if (listenFd_ >= 0) {
         // Unlinked while the lock is still held, so it cannot remove the

@@ -15,13 +15,13 @@
 // Typical use from main():
 //
 //     SingleInstance instance(name, UserRuntimeFolder());
-//     switch (instance.acquire()) {
+//     switch (instance.Acquire()) {
 //     case SingleInstance::Status::AlreadyRunning:
-//         instance.requestShow();
+//         instance.RequestShow();
 //         return 0;
 //     case SingleInstance::Status::Acquired:
-//         instance.setShowRequestHandler([&] { showMainWindow(); });
-//         app.WatchFd(instance.listenFd(), [&] { instance.onReadable(); });
+//         instance.SetShowRequestHandler([&] { ShowMainWindow(); });
+//         app.WatchFd(instance.ListenFd(), [&] { instance.OnReadable(); });
 //         break;
 //     case SingleInstance::Status::Unguarded:
 //         break;  // logged; run without the guard rather than lock the user out
@@ -38,7 +38,7 @@ public:
     };
 
     // `runtimeFolder` must be private to this user (see RuntimeFolder.h); an
-    // empty folder makes acquire() report Unguarded.
+    // empty folder makes Acquire() report Unguarded.
     SingleInstance(std::string_view name, std::string runtimeFolder);
     ~SingleInstance(); // releases the lock
     SingleInstance(const SingleInstance&) = delete;
@@ -47,35 +47,35 @@ public:
     // Takes the lock without waiting and, when it is taken, starts listening
     // for show requests (replacing a socket file a crashed owner left behind).
     // Calling it again while the lock is held returns Acquired.
-    Status acquire();
+    [[nodiscard]] Status Acquire();
 
     // Whether this process holds the lock.
-    bool held() const { return lockFd_ >= 0; }
+    bool Held() const { return lockFd_ >= 0; }
 
     // Asks the owner to show its window. Waits briefly for an owner that has
     // just taken the lock and is not listening yet. False when no owner answered.
-    bool requestShow() const;
+    [[nodiscard]] bool RequestShow() const;
 
     // Stops listening and releases the lock, so a new instance can start while
     // this one tears down. Does nothing when the lock is not held.
-    void release();
+    void Release();
 
     // The listening socket to watch for readability, or -1 when not listening.
-    int listenFd() const { return listenFd_; }
+    int ListenFd() const { return listenFd_; }
 
     // Handles a readable listening socket: accepts the waiting connections and
     // calls the show-request handler once for each valid request of this user.
     // Connections of other users and unknown requests are logged and dropped.
-    void onReadable();
+    void OnReadable();
 
-    void setShowRequestHandler(std::function<void()> handler) { onShowRequest_ = std::move(handler); }
+    void SetShowRequestHandler(std::function<void()> handler) { onShowRequest_ = std::move(handler); }
 
-    const std::string& lockPath() const { return lockPath_; }
-    const std::string& socketPath() const { return socketPath_; }
+    const std::string& LockPath() const { return lockPath_; }
+    const std::string& SocketPath() const { return socketPath_; }
 
 private:
-    void listen();
-    void handleConnection(int fd);
+    void Listen();
+    void HandleConnection(int fd);
 
     std::string lockPath_;
     std::string socketPath_;

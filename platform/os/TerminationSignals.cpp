@@ -33,9 +33,9 @@ bool SetMask(int how)
 
 } // namespace
 
-bool TerminationSignals::blockInThisThread() { return SetMask(SIG_BLOCK); }
+bool TerminationSignals::BlockInThisThread() { return SetMask(SIG_BLOCK); }
 
-bool TerminationSignals::unblockInThisThread() { return SetMask(SIG_UNBLOCK); }
+bool TerminationSignals::UnblockInThisThread() { return SetMask(SIG_UNBLOCK); }
 
 TerminationSignals::~TerminationSignals()
 {
@@ -43,7 +43,7 @@ TerminationSignals::~TerminationSignals()
         close(fd_);
 }
 
-bool TerminationSignals::open()
+bool TerminationSignals::Open()
 {
     if (fd_ >= 0)
         return true;
@@ -51,12 +51,14 @@ bool TerminationSignals::open()
     fd_ = signalfd(-1, &set, SFD_NONBLOCK | SFD_CLOEXEC);
     if (fd_ < 0) {
         JT6_OS_ERROR("cannot open a signalfd for the termination signals: %s", std::strerror(errno));
+        // Nobody would read them: left blocked they would never end the process.
+        (void)SetMask(SIG_UNBLOCK);
         return false;
     }
     return true;
 }
 
-void TerminationSignals::onReadable()
+void TerminationSignals::OnReadable()
 {
     if (fd_ < 0)
         return;

@@ -58,14 +58,14 @@ constexpr uint32_t Oem7 = 0xDE;      // '
 // The keysym of the key a virtual-key code names (the unshifted keysym of a
 // US keyboard: XK_a for 'A', XK_semicolon for VK_OEM_1, XK_KP_3 for
 // VK_NUMPAD3); 0 when the code names no key we map.
-uint32_t KeysymForVirtualKey(uint32_t virtualKey);
+[[nodiscard]] uint32_t KeysymForVirtualKey(uint32_t virtualKey);
 
 // The virtual-key code of the key that produced a keysym, as Windows would
 // report it: letters of either case give 'A'..'Z', the shifted symbols of a
 // US keyboard give the key they are on ('!' gives '1', ':' gives VK_OEM_1),
 // and the keypad's navigation keysyms (NumLock off) give the navigation
 // keys. 0 when the keysym is not in the table.
-uint32_t VirtualKeyForKeysym(uint32_t keysym);
+[[nodiscard]] uint32_t VirtualKeyForKeysym(uint32_t keysym);
 
 // Whether the key only exists with NumLock on: the keypad digits and the
 // keypad's decimal point, which are navigation keys and Delete otherwise.
@@ -74,6 +74,6 @@ bool IsNumLockKey(uint32_t virtualKey);
 // The character a US keyboard layout gives for a punctuation key
 // (VK_OEM_1 ';' ... VK_OEM_7 '\'', and the keypad's '-' and '/'); 0 for
 // any other key.
-char UsCharacterForVirtualKey(uint32_t virtualKey);
+[[nodiscard]] char UsCharacterForVirtualKey(uint32_t virtualKey);
 
 } // namespace jt6os

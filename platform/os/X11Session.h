@@ -15,6 +15,6 @@ struct X11Session {
 
 // Fills `session` and returns true when a QGuiApplication runs on the xcb
 // platform; false otherwise (no application, offscreen, Wayland).
-bool CurrentX11Session(X11Session& session);
+[[nodiscard]] bool CurrentX11Session(X11Session& session);
 
 } // namespace jt6os

@@ -89,5 +89,5 @@ TEST(ConnectDeviceStack, OpensTheFirstPresentDeviceOrWaitsForOne)
     EXPECT_TRUE(controller.IsAttached());
     EXPECT_EQ(controller.GetDeviceManager(), stack.manager);
     EXPECT_EQ(stack.builder->GetCurrentDevicePath(), "/dev/jt6sim0#VID_34B7&PID_0A06");
-    EXPECT_TRUE(log.messages().empty());
+    EXPECT_TRUE(log.Messages().empty());
 }

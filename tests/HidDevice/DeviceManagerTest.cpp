@@ -22,7 +22,7 @@ struct DeviceManagerTest : testing::Test {
         ASSERT_GT(builder.FindDevices(0x34B7, 0x0A06), 0);
         ASSERT_TRUE(builder.OpenFirstDevice());
     }
-    CDeviceManager& manager() { return *builder.GetDeviceManager(); }
+    CDeviceManager& Manager() { return *builder.GetDeviceManager(); }
 
     // A data request for block index.
     static std::array<uint8_t, 40> DataFrame(uint16_t index)
@@ -46,14 +46,14 @@ struct DeviceManagerTest : testing::Test {
 TEST_F(DeviceManagerTest, AnExchangeSendsTheChecksummedRequestAndCopiesTheReply)
 {
     OpenFirst();
-    EXPECT_TRUE(manager().IsOpen());
-    EXPECT_EQ(protocol.attached(), &manager());
-    EXPECT_EQ(builder.GetCurrentDevicePath(), sim->path());
+    EXPECT_TRUE(Manager().IsOpen());
+    EXPECT_EQ(protocol.Attached(), &Manager());
+    EXPECT_EQ(builder.GetCurrentDevicePath(), sim->Path());
 
     std::array<uint8_t, 40> request{};
     BuildKeyLoadBeginFrame(request.data(), kKeyA, 100);
     reply.fill(0xEE);
-    ASSERT_TRUE(manager().SendAndReceive(request.data(), reply.data(), 3, 6000));
+    ASSERT_TRUE(Manager().SendAndReceive(request.data(), reply.data(), 3, 6000));
     EXPECT_EQ(request[39], 0xF5);
     const auto frames = sim->ReceivedFrames();
     ASSERT_EQ(frames.size(), 1u);
@@ -61,11 +61,11 @@ TEST_F(DeviceManagerTest, AnExchangeSendsTheChecksummedRequestAndCopiesTheReply)
     EXPECT_EQ(reply[0], 0x93);
     EXPECT_EQ(reply[3], 0xFF);
     EXPECT_EQ(reply[39], FrameChecksum(reply.data(), 39));
-    EXPECT_TRUE(log.messages().empty());
+    EXPECT_TRUE(log.Messages().empty());
 
-    manager().Close();
-    EXPECT_FALSE(manager().IsOpen());
-    EXPECT_EQ(protocol.attached(), nullptr);
+    Manager().Close();
+    EXPECT_FALSE(Manager().IsOpen());
+    EXPECT_EQ(protocol.Attached(), nullptr);
     EXPECT_EQ(sim->OpenHandleCount(), 0);
 }
 
@@ -73,16 +73,16 @@ TEST_F(DeviceManagerTest, ZeroAttemptsFailWithoutWriting)
 {
     OpenFirst();
     auto request = DataFrame(0);
-    EXPECT_FALSE(manager().SendAndReceive(request.data(), reply.data(), 0, 100));
+    EXPECT_FALSE(Manager().SendAndReceive(request.data(), reply.data(), 0, 100));
     EXPECT_EQ(sim->ReceivedCount(), 0u);
 }
 
 TEST_F(DeviceManagerTest, ExchangesFailWithoutAnAttachedDevice)
 {
     auto request = DataFrame(0);
-    EXPECT_FALSE(manager().SendAndReceive(request.data(), reply.data(), 3, 100));
-    EXPECT_FALSE(manager().SendNotReceive(request.data()));
-    EXPECT_FALSE(manager().Open(nullptr, &protocol));
+    EXPECT_FALSE(Manager().SendAndReceive(request.data(), reply.data(), 3, 100));
+    EXPECT_FALSE(Manager().SendNotReceive(request.data()));
+    EXPECT_FALSE(Manager().Open(nullptr, &protocol));
 }
 
 TEST_F(DeviceManagerTest, UnsolicitedFramesGoToTheProtocolAndLeaveTheRequestWaiting)
@@ -95,12 +95,12 @@ TEST_F(DeviceManagerTest, UnsolicitedFramesGoToTheProtocolAndLeaveTheRequestWait
 
     sim->PlanReplies({ReplyPlan{ReplyFault::None, 0, true}});
     auto request = DataFrame(7);
-    ASSERT_TRUE(manager().SendAndReceive(request.data(), reply.data(), 1, 6000));
+    ASSERT_TRUE(Manager().SendAndReceive(request.data(), reply.data(), 1, 6000));
     EXPECT_EQ(reply[0], 0x95);
     EXPECT_EQ(reply[1], 7);
     ASSERT_TRUE(protocol.WaitForUnsolicited(2));
-    EXPECT_EQ(protocol.frames()[1][0], jt6sim::kSimUnsolicitedCode);
-    EXPECT_TRUE(log.messages().empty());
+    EXPECT_EQ(protocol.Frames()[1][0], jt6sim::kSimUnsolicitedCode);
+    EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST_F(DeviceManagerTest, ALateReplySatisfiesTheNextAttempt)
@@ -110,9 +110,9 @@ TEST_F(DeviceManagerTest, ALateReplySatisfiesTheNextAttempt)
     // swallowed, so only the late reply can end the second attempt.
     sim->PlanReplies({ReplyPlan{ReplyFault::None, 300, false}, ReplyPlan{ReplyFault::NoReply, 0, false}});
     auto request = DataFrame(1);
-    ASSERT_TRUE(manager().SendAndReceive(request.data(), reply.data(), 3, 200));
+    ASSERT_TRUE(Manager().SendAndReceive(request.data(), reply.data(), 3, 200));
     EXPECT_EQ(sim->ReceivedCount(), 2u);
-    EXPECT_EQ(log.messages(), Messages{"WaitTimeout. cmd=0x94"});
+    EXPECT_EQ(log.Messages(), Messages{"WaitTimeout. cmd=0x94"});
 }
 
 TEST_F(DeviceManagerTest, RefusedRepliesCostAnAttemptEach)
@@ -120,11 +120,11 @@ TEST_F(DeviceManagerTest, RefusedRepliesCostAnAttemptEach)
     OpenFirst();
     sim->PlanReplies({ReplyPlan{ReplyFault::BadChecksum}, ReplyPlan{ReplyFault::BadFlag}});
     auto request = DataFrame(2);
-    ASSERT_TRUE(manager().SendAndReceive(request.data(), reply.data(), 3, 6000));
+    ASSERT_TRUE(Manager().SendAndReceive(request.data(), reply.data(), 3, 6000));
     EXPECT_EQ(sim->ReceivedCount(), 3u);
     const auto frames = sim->ReceivedFrames();
     EXPECT_EQ(frames[0], frames[2]) << "every attempt sends the same bytes";
-    const auto messages = log.messages();
+    const auto messages = log.Messages();
     ASSERT_EQ(messages.size(), 4u);
     EXPECT_EQ(messages[0].rfind("CheckReply error: reply crc ", 0), 0u) << messages[0];
     EXPECT_EQ(messages[1], "WaitTimeout. cmd=0x94");
@@ -137,9 +137,9 @@ TEST_F(DeviceManagerTest, AllAttemptsSpentFailsTheExchange)
     OpenFirst();
     sim->SetDefaultReply({ReplyFault::NoReply});
     auto request = DataFrame(3);
-    EXPECT_FALSE(manager().SendAndReceive(request.data(), reply.data(), 2, 20));
+    EXPECT_FALSE(Manager().SendAndReceive(request.data(), reply.data(), 2, 20));
     EXPECT_EQ(sim->ReceivedCount(), 2u);
-    EXPECT_EQ(log.messages(), (Messages{"WaitTimeout. cmd=0x94", "WaitTimeout. cmd=0x94"}));
+    EXPECT_EQ(log.Messages(), (Messages{"WaitTimeout. cmd=0x94", "WaitTimeout. cmd=0x94"}));
 
     // The slot is clear again: a late answer now is unsolicited.
     sim->SendFrame(jt6sim::SimFrame{0x95});
@@ -161,7 +161,7 @@ TEST_F(DeviceManagerTest, DevicesWithoutFortyOneByteOutputReportsAreRefused)
         EXPECT_FALSE(refusing.GetDeviceManager()->IsOpen());
         EXPECT_TRUE(refusing.GetCurrentDevicePath().empty());
         EXPECT_EQ(device->OpenHandleCount(), 0) << "opened and closed again";
-        EXPECT_EQ(protocol.attached(), nullptr);
+        EXPECT_EQ(protocol.Attached(), nullptr);
     }
 }
 
@@ -172,16 +172,16 @@ TEST_F(DeviceManagerTest, CloseThenOpenOfAnotherDeviceReusesTheReceiveThread)
     sim->SendFrame(jt6sim::SimFrame{0x11});
     ASSERT_TRUE(protocol.WaitForUnsolicited(1));
 
-    manager().Close();
-    ASSERT_TRUE(builder.OpenDevicePath(second->path()));
-    EXPECT_EQ(builder.GetCurrentDevicePath(), second->path());
+    Manager().Close();
+    ASSERT_TRUE(builder.OpenDevicePath(second->Path()));
+    EXPECT_EQ(builder.GetCurrentDevicePath(), second->Path());
     EXPECT_EQ(sim->OpenHandleCount(), 0);
     second->SendFrame(jt6sim::SimFrame{0x22});
     ASSERT_TRUE(protocol.WaitForUnsolicited(2));
-    const auto threads = protocol.threads();
+    const auto threads = protocol.Threads();
     EXPECT_EQ(threads[0], threads[1]);
     EXPECT_NE(threads[0], std::this_thread::get_id());
-    EXPECT_EQ(protocol.frames()[1][0], 0x22);
+    EXPECT_EQ(protocol.Frames()[1][0], 0x22);
 }
 
 TEST_F(DeviceManagerTest, OnlyTheFirstFoundDeviceIsTried)
@@ -197,17 +197,17 @@ TEST_F(DeviceManagerTest, OnlyTheFirstFoundDeviceIsTried)
 
     sim->SetHeldExclusively(false);
     EXPECT_TRUE(builder.OpenFirstDevice());
-    EXPECT_EQ(builder.GetCurrentDevicePath(), sim->path());
+    EXPECT_EQ(builder.GetCurrentDevicePath(), sim->Path());
 }
 
 TEST_F(DeviceManagerTest, SendNotReceiveTriesFiveWrites)
 {
     OpenFirst();
     auto frame = DataFrame(4);
-    EXPECT_TRUE(manager().SendNotReceive(frame.data()));
+    EXPECT_TRUE(Manager().SendNotReceive(frame.data()));
     EXPECT_EQ(frame[39], FrameChecksum(frame.data(), 39));
     sim->Unplug();
-    EXPECT_FALSE(manager().SendNotReceive(frame.data()));
-    const auto messages = log.messages();
+    EXPECT_FALSE(Manager().SendNotReceive(frame.data()));
+    const auto messages = log.Messages();
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "send failed. cmd=0x94"), 5);
 }

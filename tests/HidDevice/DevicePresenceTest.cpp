@@ -104,23 +104,23 @@ TEST_F(PresenceTest, NotificationsTable)
     const uint32_t kIface = jt6os::DBT_DEVTYP_DEVICEINTERFACE;
     const Case cases[] = {
         {"removal of the open device takes the second one", FirstOpen, true, false, SOUI::DBT_DEVICEREMOVECOMPLETE,
-         first->path(), kIface, second->path()},
+         first->Path(), kIface, second->Path()},
         {"removal named in other letter case", FirstOpen, true, false, SOUI::DBT_DEVICEREMOVECOMPLETE,
-         Lower(first->path()), kIface, second->path()},
+         Lower(first->Path()), kIface, second->Path()},
         {"removal with no other device leaves it closed", FirstOpen, true, true, SOUI::DBT_DEVICEREMOVECOMPLETE,
-         first->path(), kIface, ""},
-        {"removal of another device", FirstOpen, false, false, SOUI::DBT_DEVICEREMOVECOMPLETE, other->path(), kIface,
-         first->path()},
+         first->Path(), kIface, ""},
+        {"removal of another device", FirstOpen, false, false, SOUI::DBT_DEVICEREMOVECOMPLETE, other->Path(), kIface,
+         first->Path()},
         {"second device with the same ids arrives while connected", FirstOpen, false, false, SOUI::DBT_DEVICEARRIVAL,
-         second->path(), kIface, first->path()},
-        {"matching arrival while not connected", NoneOpen, false, false, SOUI::DBT_DEVICEARRIVAL, second->path(),
-         kIface, second->path()},
-        {"arrival with another product id", NoneOpen, false, false, SOUI::DBT_DEVICEARRIVAL, other->path(), kIface, ""},
-        {"arrival with a lower-case marker", NoneOpen, false, false, SOUI::DBT_DEVICEARRIVAL, Lower(second->path()),
+         second->Path(), kIface, first->Path()},
+        {"matching arrival while not connected", NoneOpen, false, false, SOUI::DBT_DEVICEARRIVAL, second->Path(),
+         kIface, second->Path()},
+        {"arrival with another product id", NoneOpen, false, false, SOUI::DBT_DEVICEARRIVAL, other->Path(), kIface, ""},
+        {"arrival with a lower-case marker", NoneOpen, false, false, SOUI::DBT_DEVICEARRIVAL, Lower(second->Path()),
          kIface, ""},
-        {"arrival that is no interface notification", NoneOpen, false, false, SOUI::DBT_DEVICEARRIVAL, second->path(),
+        {"arrival that is no interface notification", NoneOpen, false, false, SOUI::DBT_DEVICEARRIVAL, second->Path(),
          3, ""},
-        {"other event code", FirstOpen, true, false, 0x0007, first->path(), kIface, first->path()},
+        {"other event code", FirstOpen, true, false, 0x0007, first->Path(), kIface, first->Path()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -145,12 +145,12 @@ TEST_F(PresenceTest, UnpluggedDeviceConnectsAgainWhenPluggedIn)
 {
     second->Unplug();
     first->Unplug();
-    Notify(SOUI::DBT_DEVICEREMOVECOMPLETE, first->path());
+    Notify(SOUI::DBT_DEVICEREMOVECOMPLETE, first->Path());
     ASSERT_EQ(OpenPath(), "");
     EXPECT_EQ(first->OpenHandleCount(), 0);
 
     first->Plug();
-    Notify(SOUI::DBT_DEVICEARRIVAL, first->path());
-    EXPECT_EQ(OpenPath(), first->path());
+    Notify(SOUI::DBT_DEVICEARRIVAL, first->Path());
+    EXPECT_EQ(OpenPath(), first->Path());
     EXPECT_TRUE(controller.IsAttached());
 }

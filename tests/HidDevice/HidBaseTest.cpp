@@ -25,7 +25,7 @@ struct HidBaseTest : testing::Test {
 TEST_F(HidBaseTest, WritesAcceptOneToFortyBytesOnAFortyOneByteDevice)
 {
     auto sim = backend.AddDevice();
-    CHidBase hid(backend, sim->path());
+    CHidBase hid(backend, sim->Path());
     ASSERT_TRUE(hid.OpenDevice());
     EXPECT_EQ(hid.GetOutputPayloadSize(), 40);
     EXPECT_EQ(hid.GetInputPayloadSize(), 40);
@@ -44,17 +44,17 @@ TEST_F(HidBaseTest, WritesAcceptOneToFortyBytesOnAFortyOneByteDevice)
     ASSERT_EQ(reports.size(), 3u);
     EXPECT_EQ(reports[0], full);
     EXPECT_EQ(reports[1], five) << "report ID 0, five bytes, 35 zeros";
-    EXPECT_TRUE(log.messages().empty());
+    EXPECT_TRUE(log.Messages().empty());
 
     for (const int length : {41, 0, -1}) {
         SCOPED_TRACE(length);
-        log.clear();
+        log.Clear();
         EXPECT_FALSE(hid.Write(data, length));
-        EXPECT_EQ(log.messages(), Messages{"invalide parameter."});
+        EXPECT_EQ(log.Messages(), Messages{"invalide parameter."});
     }
-    log.clear();
+    log.Clear();
     EXPECT_FALSE(hid.Write(nullptr, 5));
-    EXPECT_EQ(log.messages(), Messages{"invalide parameter."});
+    EXPECT_EQ(log.Messages(), Messages{"invalide parameter."});
     EXPECT_EQ(sim->ReceivedCount(), 3u) << "refused writes send nothing";
 }
 
@@ -68,15 +68,15 @@ TEST_F(HidBaseTest, ReportLengthsOutsideOneTo128AreNotOpened)
                           {41, 129, false}, {1, 1, true},   {128, 128, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "input " << c.input << " output " << c.output);
-        log.clear();
+        log.Clear();
         SimDeviceConfig config;
         config.inputReportLength = c.input;
         config.outputReportLength = c.output;
         auto sim = backend.AddDevice(config);
-        CHidBase hid(backend, sim->path());
+        CHidBase hid(backend, sim->Path());
         EXPECT_EQ(hid.OpenDevice(), c.opens);
         EXPECT_EQ(hid.IsOpen(), c.opens);
-        EXPECT_EQ(log.messages(), c.opens ? Messages{} : Messages{"invalide device report byte length."});
+        EXPECT_EQ(log.Messages(), c.opens ? Messages{} : Messages{"invalide device report byte length."});
         if (!c.opens) {
             EXPECT_EQ(sim->OpenHandleCount(), 0);
         }
@@ -86,28 +86,28 @@ TEST_F(HidBaseTest, ReportLengthsOutsideOneTo128AreNotOpened)
 TEST_F(HidBaseTest, OpenFailuresLeaveTheObjectClosedAndRetryable)
 {
     auto sim = backend.AddDevice();
-    CHidBase hid(backend, sim->path());
+    CHidBase hid(backend, sim->Path());
 
     sim->SetHeldExclusively(true);
     EXPECT_FALSE(hid.OpenDevice());
-    EXPECT_TRUE(log.messages().empty()) << "a probe that does not open is silent";
+    EXPECT_TRUE(log.Messages().empty()) << "a probe that does not open is silent";
     sim->SetHeldExclusively(false);
 
     sim->SetReportLengthsUnreadable(true);
     EXPECT_FALSE(hid.OpenDevice());
-    EXPECT_EQ(log.messages(), Messages{"HidD_GetPreparsedData failed."});
+    EXPECT_EQ(log.Messages(), Messages{"HidD_GetPreparsedData failed."});
     sim->SetReportLengthsUnreadable(false);
 
-    log.clear();
+    log.Clear();
     sim->SetOpenFails(jt6os::HidAccess::Write, true);
     EXPECT_FALSE(hid.OpenDevice());
-    EXPECT_EQ(log.messages(), Messages{"CreateFile for write error."});
+    EXPECT_EQ(log.Messages(), Messages{"CreateFile for write error."});
     sim->SetOpenFails(jt6os::HidAccess::Write, false);
 
-    log.clear();
+    log.Clear();
     sim->SetOpenFails(jt6os::HidAccess::Read, true);
     EXPECT_FALSE(hid.OpenDevice());
-    EXPECT_TRUE(log.messages().empty());
+    EXPECT_TRUE(log.Messages().empty());
     EXPECT_EQ(sim->OpenHandleCount(), 0) << "the write handle is closed again";
     sim->SetOpenFails(jt6os::HidAccess::Read, false);
 
@@ -116,9 +116,9 @@ TEST_F(HidBaseTest, OpenFailuresLeaveTheObjectClosedAndRetryable)
     EXPECT_TRUE(hid.OpenDevice());
     EXPECT_EQ(sim->OpenHandleCount(), 2);
 
-    log.clear();
+    log.Clear();
     EXPECT_FALSE(hid.OpenDevice());
-    EXPECT_EQ(log.messages(), Messages{"One device is already opened."});
+    EXPECT_EQ(log.Messages(), Messages{"One device is already opened."});
     const uint8_t byte = 7;
     EXPECT_TRUE(hid.Write(&byte, 1)) << "the open device is untouched";
 
@@ -132,10 +132,10 @@ TEST_F(HidBaseTest, OpenFailuresLeaveTheObjectClosedAndRetryable)
 TEST_F(HidBaseTest, ReadsDeliverThePayloadTimeOutAndNeedAnOpenDevice)
 {
     auto sim = backend.AddDevice();
-    CHidBase hid(backend, sim->path());
+    CHidBase hid(backend, sim->Path());
     const uint8_t* data = nullptr;
     EXPECT_FALSE(hid.Read(&data, 10));
-    EXPECT_EQ(log.messages(), Messages{"Please OpenDevice before Read."});
+    EXPECT_EQ(log.Messages(), Messages{"Please OpenDevice before Read."});
 
     ASSERT_TRUE(hid.OpenDevice());
     jt6sim::SimFrame frame{};
@@ -150,7 +150,7 @@ TEST_F(HidBaseTest, ReadsDeliverThePayloadTimeOutAndNeedAnOpenDevice)
 TEST_F(HidBaseTest, CancelReadEndsAnUnlimitedReadWithSuccess)
 {
     auto sim = backend.AddDevice();
-    CHidBase hid(backend, sim->path());
+    CHidBase hid(backend, sim->Path());
     ASSERT_TRUE(hid.OpenDevice());
     bool result = false;
     const uint8_t* data = nullptr;
@@ -165,9 +165,10 @@ TEST_F(HidBaseTest, CancelReadEndsAnUnlimitedReadWithSuccess)
 TEST_F(HidBaseTest, CloseDeviceEndsAReadInProgress)
 {
     auto sim = backend.AddDevice();
-    CHidBase hid(backend, sim->path());
+    CHidBase hid(backend, sim->Path());
     ASSERT_TRUE(hid.OpenDevice());
-    std::thread reader([&] { hid.Read(nullptr, kWaitForever); });
+    // What the ended read reports does not matter here, only that it ends.
+    std::thread reader([&] { (void)hid.Read(nullptr, kWaitForever); });
     hid.CloseDevice();
     reader.join();
     EXPECT_FALSE(hid.IsOpen());
@@ -181,11 +182,11 @@ TEST_F(HidBaseTest, EnumDevicesCountsEveryMatchAndStoresTheFirstTen)
     backend.AddDevice(other);
     std::vector<std::string> matching;
     for (int i = 0; i < 11; ++i)
-        matching.push_back(backend.AddDevice()->path());
+        matching.push_back(backend.AddDevice()->Path());
     backend.AddDevice(other);
     // Held by another program (its probe open fails): neither stored nor counted.
     backend.AddDevice()->SetHeldExclusively(true);
-    matching.push_back(backend.AddDevice()->path());
+    matching.push_back(backend.AddDevice()->Path());
 
     HidPathList paths;
     EXPECT_EQ(EnumDevices(backend, &paths, 0x34B7, 0x0A06), 12);
@@ -193,7 +194,7 @@ TEST_F(HidBaseTest, EnumDevicesCountsEveryMatchAndStoresTheFirstTen)
         EXPECT_EQ(paths[i], matching[i]);
     EXPECT_EQ(EnumDevices(backend, nullptr, 0x34B7, 0x0A07), 2);
     EXPECT_EQ(EnumDevices(backend, nullptr, 0x1234, 0x0A06), 0);
-    EXPECT_TRUE(log.messages().empty());
+    EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST_F(HidBaseTest, EnumDevicesReturnsTheCountReachedWhenEnumerationBreaksOff)
@@ -207,10 +208,10 @@ TEST_F(HidBaseTest, EnumDevicesReturnsTheCountReachedWhenEnumerationBreaksOff)
     for (const Case& c : {Case{ENOMEM, "malloc return NULL"},
                           Case{EIO, "CHidBase::EnumDevices SetupDiGetDeviceInterfaceDetail failed. error=5\n"}}) {
         SCOPED_TRACE(c.message);
-        log.clear();
+        log.Clear();
         backend.FailEnumeration(3, c.error);
         HidPathList paths;
         EXPECT_EQ(EnumDevices(backend, &paths, 0x34B7, 0x0A06), 3);
-        EXPECT_EQ(log.messages(), Messages{c.message});
+        EXPECT_EQ(log.Messages(), Messages{c.message});
     }
 }

@@ -30,12 +30,12 @@ public:
         entries_.push_back({level, std::string(tag), file, function, std::string(message), line});
     }
 
-    std::vector<Entry> entries()
+    std::vector<Entry> Entries()
     {
         std::lock_guard lock(mutex_);
         return entries_;
     }
-    std::vector<std::string> messages()
+    std::vector<std::string> Messages()
     {
         std::lock_guard lock(mutex_);
         std::vector<std::string> texts;
@@ -43,7 +43,7 @@ public:
             texts.push_back(e.message);
         return texts;
     }
-    void clear()
+    void Clear()
     {
         std::lock_guard lock(mutex_);
         entries_.clear();

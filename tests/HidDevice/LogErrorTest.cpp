@@ -11,7 +11,7 @@ TEST(LogError, GoesToTheLogManagerAtErrorLevelWithItsPlace)
     LogCapture log;
     const int line = __LINE__ + 1;
     LogError("error code %ld", 31L);
-    const auto entries = log.entries();
+    const auto entries = log.Entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].level, 4);
     EXPECT_EQ(entries[0].tag, "soui");
@@ -26,8 +26,8 @@ TEST(LogError, CutsLongMessagesAt2048BytesWithTheTerminator)
     LogCapture log;
     const std::string longText(5000, 'x');
     LogError("%s", longText.c_str());
-    ASSERT_EQ(log.messages().size(), 1u);
-    EXPECT_EQ(log.messages()[0], std::string(2047, 'x'));
+    ASSERT_EQ(log.Messages().size(), 1u);
+    EXPECT_EQ(log.Messages()[0], std::string(2047, 'x'));
 }
 
 TEST(LogError, FallsBackToStandardErrorWithoutALogTakingErrors)
@@ -42,7 +42,7 @@ TEST(LogError, FallsBackToStandardErrorWithoutALogTakingErrors)
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_NE(err.find("invalide parameter.\n"), std::string::npos) << err;
         if (refusing) {
-            EXPECT_TRUE(refusing->messages().empty());
+            EXPECT_TRUE(refusing->Messages().empty());
         }
     }
 }

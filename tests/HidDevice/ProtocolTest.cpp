@@ -58,7 +58,7 @@ TEST(FrameChecksum, WorkedValues)
     const Frame reply = WithChecksum({0x93, 0x00, 0x00, 0xFF});
     EXPECT_EQ(reply[39], 0x9E);
     EXPECT_TRUE(protocol.CheckReply(reply.data(), 0x93));
-    EXPECT_TRUE(log.messages().empty());
+    EXPECT_TRUE(log.Messages().empty());
 }
 
 TEST(CheckReply, RefusesWithTheFirstFailedTestsMessage)
@@ -84,7 +84,7 @@ TEST(CheckReply, RefusesWithTheFirstFailedTestsMessage)
         LogCapture log;
         const Frame before = c.frame;
         EXPECT_FALSE(protocol.CheckReply(c.frame.data(), c.expectedCode));
-        EXPECT_EQ(log.messages(), std::vector<std::string>{c.message});
+        EXPECT_EQ(log.Messages(), std::vector<std::string>{c.message});
         EXPECT_EQ(c.frame, before);
     }
 }

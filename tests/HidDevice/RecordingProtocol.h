@@ -32,7 +32,7 @@ public:
     void OnAttach(ICommDeviceMgmt* manager) override { attached_.store(manager); }
     void OnDetach() override { attached_.store(nullptr); }
 
-    ICommDeviceMgmt* attached() const { return attached_.load(); }
+    ICommDeviceMgmt* Attached() const { return attached_.load(); }
 
     // Waits until count unsolicited frames have arrived.
     bool WaitForUnsolicited(size_t count)
@@ -40,12 +40,12 @@ public:
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return frames_.size() >= count; });
     }
-    std::vector<Frame> frames()
+    std::vector<Frame> Frames()
     {
         std::lock_guard lock(mutex_);
         return frames_;
     }
-    std::vector<std::thread::id> threads()
+    std::vector<std::thread::id> Threads()
     {
         std::lock_guard lock(mutex_);
         return threads_;

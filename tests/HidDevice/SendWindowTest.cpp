@@ -306,7 +306,7 @@ TEST_F(SendWindowTest, UnplugDuringTheTransferReachesTheMainWindowThroughTheModa
     watch.onMessage = [&](SendWindow&, const MSG& msg) {
         if (msg.message == WM_SEND_PROGRESS && msg.wParam == 32 * 10) {
             device->Unplug();
-            notifications->Push(DBT_DEVICEREMOVECOMPLETE, device->path());
+            notifications->Push(DBT_DEVICEREMOVECOMPLETE, device->Path());
         }
     };
     LoadSoundIntoKey(services, kSound, 1);
@@ -317,7 +317,7 @@ TEST_F(SendWindowTest, UnplugDuringTheTransferReachesTheMainWindowThroughTheModa
     EXPECT_EQ(device->OpenHandleCount(), 0);
 
     device->Plug();
-    notifications->Push(DBT_DEVICEARRIVAL, device->path());
+    notifications->Push(DBT_DEVICEARRIVAL, device->Path());
     // The pipe is readable already; the watch fires within a few passes.
     for (int pass = 0; pass < 100 && !builder.GetDeviceManager()->IsOpen(); ++pass)
         uitest::App().ProcessPendingEvents();

@@ -39,7 +39,7 @@ struct UnplugTest : testing::Test {
         ASSERT_TRUE(builder->Init(&controller));
         ASSERT_EQ(builder->FindDevices(0x34B7, 0x0A06), 2);
         ASSERT_TRUE(builder->OpenFirstDevice());
-        ASSERT_EQ(builder->GetCurrentDevicePath(), first->path());
+        ASSERT_EQ(builder->GetCurrentDevicePath(), first->Path());
     }
 
     LogCapture log;
@@ -70,7 +70,7 @@ TEST_F(UnplugTest, UnplugAtABlockFailsTheTransferAndTheDeviceIsReplaced)
 
     EXPECT_TRUE(failed);
     EXPECT_EQ(acknowledged, 50);
-    EXPECT_EQ(builder->GetCurrentDevicePath(), second->path());
+    EXPECT_EQ(builder->GetCurrentDevicePath(), second->Path());
     EXPECT_EQ(first->OpenHandleCount(), 0);
     EXPECT_EQ(controller.GetDeviceManager(), &manager);
 

@@ -56,7 +56,7 @@ TEST_F(UnplugDuringSendTest, WorkerFailsAndPresenceClosesTheDeviceThenReconnects
 
     // The removal reaches the UI thread while the worker may still retry.
     ASSERT_TRUE(device->WaitForReceived(1 + 31, std::chrono::seconds(20)));
-    const jt6os::HidDeviceBroadcast removal{jt6os::DBT_DEVTYP_DEVICEINTERFACE, device->path()};
+    const jt6os::HidDeviceBroadcast removal{jt6os::DBT_DEVTYP_DEVICEINTERFACE, device->Path()};
     OnDeviceChange(*builder, kVid, kPid, SOUI::DBT_DEVICEREMOVECOMPLETE, &removal);
     EXPECT_FALSE(builder->GetDeviceManager()->IsOpen());
 
@@ -68,7 +68,7 @@ TEST_F(UnplugDuringSendTest, WorkerFailsAndPresenceClosesTheDeviceThenReconnects
     EXPECT_EQ(device->OpenHandleCount(), 0);
 
     device->Plug();
-    const jt6os::HidDeviceBroadcast arrival{jt6os::DBT_DEVTYP_DEVICEINTERFACE, device->path()};
+    const jt6os::HidDeviceBroadcast arrival{jt6os::DBT_DEVTYP_DEVICEINTERFACE, device->Path()};
     OnDeviceChange(*builder, kVid, kPid, SOUI::DBT_DEVICEARRIVAL, &arrival);
     EXPECT_TRUE(builder->GetDeviceManager()->IsOpen());
 }

@@ -1,7 +1,7 @@
 // Loading a sound into a device key from the real main window: the board,
 // its context menu and the transfer window over a simulated device.
 #include "app/MainDlg.h"
-#include "app/ShellBoard.h"
+#include "app/boardservices/ShellBoard.h"
 #include "tests/app/ShellTestApp.h"
 
 #include "ClipsPack.h"

@@ -47,7 +47,7 @@ public:
     {
         log_.calls.push_back("teardown");
         log_.atTearDown = {window_->IsWindow(), window_->IsWindowVisible(), CurrentTip(shell_) != nullptr,
-                           shell_.instance && shell_.instance->held()};
+                           shell_.instance && shell_.instance->Held()};
     }
     bool OnBoardEvent(EventArgs& evt) override
     {
@@ -81,7 +81,7 @@ protected:
     {
         destroyed = true;
         atDestroy = {true, IsWindowVisible(), CurrentTip(shell_) != nullptr,
-                     shell_.instance && shell_.instance->held()};
+                     shell_.instance && shell_.instance->Held()};
         CMainDlg::OnDestroyWindow();
     }
 
@@ -93,14 +93,14 @@ class MainDlgTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(shell().app);
+        ASSERT_TRUE(Shell().app);
         std::string pattern = (fs::temp_directory_path() / "jt6-maindlg.XXXXXX").string();
         runtime_ = mkdtemp(pattern.data());
-        shell().instance = std::make_unique<jt6os::SingleInstance>("maindlg-test", runtime_.string());
-        ASSERT_EQ(shell().instance->acquire(), jt6os::SingleInstance::Status::Acquired);
+        Shell().instance = std::make_unique<jt6os::SingleInstance>("maindlg-test", runtime_.string());
+        ASSERT_EQ(Shell().instance->Acquire(), jt6os::SingleInstance::Status::Acquired);
 
         window_ =
-            std::make_unique<ObservedMainDlg>(shell(), std::make_unique<RecordingBoard>(log_, shell(), windowPtr_));
+            std::make_unique<ObservedMainDlg>(Shell(), std::make_unique<RecordingBoard>(log_, Shell(), windowPtr_));
         windowPtr_ = window_.get();
         ASSERT_NE(window_->Create(), 0u);
         window_->SendMessage(WM_INITDIALOG);
@@ -108,11 +108,11 @@ protected:
     void TearDown() override
     {
         window_.reset();
-        DestroyTip(shell());
-        shell().instance.reset();
+        DestroyTip(Shell());
+        Shell().instance.reset();
         fs::remove_all(runtime_);
     }
-    static ShellState& shell() { return TestShell(); }
+    static ShellState& Shell() { return TestShell(); }
 
     fs::path runtime_;
     BoardLog log_;
@@ -122,7 +122,7 @@ protected:
 
 TEST_F(MainDlgTest, InitialisationRegistersTheWindowAndStartsTheBoardInIt)
 {
-    EXPECT_EQ(shell().mainWindow, window_.get());
+    EXPECT_EQ(Shell().mainWindow, window_.get());
     EXPECT_EQ(log_.calls, std::vector<std::string>{"start"});
     EXPECT_EQ(log_.startedIn, window_.get());
     EXPECT_EQ(window_->GetTitle(), "VELKOR JT6");
@@ -133,9 +133,9 @@ TEST_F(MainDlgTest, InitialisationRegistersTheWindowAndStartsTheBoardInIt)
 TEST_F(MainDlgTest, ClosePathRunsBoardTipLockHideDestroyInThatOrder)
 {
     window_->ShowAtStart();
-    ShowTip(shell(), 100, 100, "tip", 3000);
+    ShowTip(Shell(), 100, 100, "tip", 3000);
     window_->PostMessage(WM_CLOSE);
-    shell().app->ProcessPendingEvents();
+    Shell().app->ProcessPendingEvents();
 
     ASSERT_EQ(log_.calls, (std::vector<std::string>{"start", "teardown"}));
     // The board went first, while everything else was still in place.
@@ -154,7 +154,7 @@ TEST_F(MainDlgTest, ClosePathRunsBoardTipLockHideDestroyInThatOrder)
 
     // A new instance can take the lock now.
     jt6os::SingleInstance next("maindlg-test", runtime_.string());
-    EXPECT_EQ(next.acquire(), jt6os::SingleInstance::Status::Acquired);
+    EXPECT_EQ(next.Acquire(), jt6os::SingleInstance::Status::Acquired);
 }
 
 TEST_F(MainDlgTest, CloseButtonCommandClosesWithoutReachingTheBoard)
@@ -181,14 +181,14 @@ TEST_F(MainDlgTest, CommandsActOnlyWithNotificationCodeZeroAndAllReachTheBoard)
     EXPECT_TRUE(window_->IsWindowVisible());
 
     window_->SendMessage(WM_COMMAND, MAKEWPARAM(CMainDlg::kCmdExit, 1));
-    shell().app->ProcessPendingEvents();
+    Shell().app->ProcessPendingEvents();
     EXPECT_TRUE(window_->IsWindow());
 
     // Only the low word is the id: high bits above the code change nothing.
     window_->SendMessage(WM_COMMAND, MAKEWPARAM(101, 0) | (WPARAM(1) << 40));
     window_->SendMessage(WM_COMMAND, MAKEWPARAM(CMainDlg::kCmdExit, 0));
     EXPECT_TRUE(window_->IsWindow()) << "exit posts WM_CLOSE";
-    shell().app->ProcessPendingEvents();
+    Shell().app->ProcessPendingEvents();
     EXPECT_FALSE(window_->IsWindow());
 
     const std::vector<std::pair<unsigned, unsigned>> expected{{7, 1}, {7, 0}, {10, 1}, {101, 0}, {10, 0}};

@@ -5,7 +5,7 @@
 // msgbox.png.
 #include "app/MainDlg.h"
 #include "app/SInputHotKeyDlg.h"
-#include "app/ShellBoard.h"
+#include "app/boardservices/ShellBoard.h"
 #include "app/TipWnd.h"
 #include "tests/app/ShellTestApp.h"
 

@@ -13,15 +13,15 @@ namespace {
 class TipWndTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(TestShell().app); }
-    void TearDown() override { DestroyTip(shell()); }
-    static ShellState& shell() { return TestShell(); }
+    void TearDown() override { DestroyTip(Shell()); }
+    static ShellState& Shell() { return TestShell(); }
     static std::string TipText(CTipWnd& tip) { return tip.FindChildByName("txt_tip")->GetWindowText(); }
 };
 
 TEST_F(TipWndTest, EveryCornerModeKeepsItsCornerOnTheAnchorWhenResized)
 {
-    ShowTip(shell(), 400, 300, "anchor", 3000);
-    CTipWnd* tip = CurrentTip(shell());
+    ShowTip(Shell(), 400, 300, "anchor", 3000);
+    CTipWnd* tip = CurrentTip(Shell());
     ASSERT_NE(tip, nullptr);
 
     struct Case {
@@ -46,8 +46,8 @@ TEST_F(TipWndTest, EveryCornerModeKeepsItsCornerOnTheAnchorWhenResized)
 
 TEST_F(TipWndTest, TipSitsWithItsLowerLeftCornerOnThePointAndGrowsUpwards)
 {
-    ShowTip(shell(), 500, 400, "short", 3000);
-    CTipWnd* tip = CurrentTip(shell());
+    ShowTip(Shell(), 500, 400, "short", 3000);
+    CTipWnd* tip = CurrentTip(Shell());
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(tip->IsWindowVisible());
     EXPECT_TRUE(tip->IsTopmost());
@@ -58,7 +58,7 @@ TEST_F(TipWndTest, TipSitsWithItsLowerLeftCornerOnThePointAndGrowsUpwards)
     std::string longText;
     for (int i = 0; i < 30; ++i)
         longText += "several words ";
-    ShowTip(shell(), 500, 400, longText, 3000);
+    ShowTip(Shell(), 500, 400, longText, 3000);
     const CRect longRc = tip->GetWindowRect();
     EXPECT_EQ(longRc.left, 500);
     EXPECT_EQ(longRc.bottom, 400);
@@ -69,13 +69,13 @@ TEST_F(TipWndTest, TipSitsWithItsLowerLeftCornerOnThePointAndGrowsUpwards)
 
 TEST_F(TipWndTest, SecondShowReusesTheOneWindowWithTheNewTextAndAnchor)
 {
-    ShowTip(shell(), 100, 200, "first", 3000);
-    CTipWnd* first = CurrentTip(shell());
+    ShowTip(Shell(), 100, 200, "first", 3000);
+    CTipWnd* first = CurrentTip(Shell());
     ASSERT_NE(first, nullptr);
     const HWND firstHandle = first->GetHwnd();
 
-    ShowTip(shell(), 300, 350, "first", 5000);
-    CTipWnd* second = CurrentTip(shell());
+    ShowTip(Shell(), 300, 350, "first", 5000);
+    CTipWnd* second = CurrentTip(Shell());
     ASSERT_EQ(second, first);
     EXPECT_EQ(second->GetHwnd(), firstHandle);
     EXPECT_EQ(TipText(*second), "first");
@@ -83,24 +83,24 @@ TEST_F(TipWndTest, SecondShowReusesTheOneWindowWithTheNewTextAndAnchor)
     EXPECT_EQ(second->GetWindowRect().left, 300);
     EXPECT_EQ(second->GetWindowRect().bottom, 350);
 
-    ShowTip(shell(), 300, 350, "second", 5000);
-    EXPECT_EQ(CurrentTip(shell()), first);
+    ShowTip(Shell(), 300, 350, "second", 5000);
+    EXPECT_EQ(CurrentTip(Shell()), first);
     EXPECT_EQ(TipText(*first), "second");
 }
 
 TEST_F(TipWndTest, LifeTimerAndDestroyTipBothEndTheTip)
 {
-    ShowTip(shell(), 100, 100, "timed", 3000);
-    ASSERT_NE(CurrentTip(shell()), nullptr);
-    CurrentTip(shell())->SendMessage(WM_TIMER, CTipWnd::kLifeTimer);
-    EXPECT_EQ(CurrentTip(shell()), nullptr);
+    ShowTip(Shell(), 100, 100, "timed", 3000);
+    ASSERT_NE(CurrentTip(Shell()), nullptr);
+    CurrentTip(Shell())->SendMessage(WM_TIMER, CTipWnd::kLifeTimer);
+    EXPECT_EQ(CurrentTip(Shell()), nullptr);
 
     // A new tip after the old one expired is a new window.
-    ShowTip(shell(), 100, 100, "again", 3000);
-    ASSERT_NE(CurrentTip(shell()), nullptr);
-    DestroyTip(shell());
-    EXPECT_EQ(CurrentTip(shell()), nullptr);
-    DestroyTip(shell()); // nothing to destroy
+    ShowTip(Shell(), 100, 100, "again", 3000);
+    ASSERT_NE(CurrentTip(Shell()), nullptr);
+    DestroyTip(Shell());
+    EXPECT_EQ(CurrentTip(Shell()), nullptr);
+    DestroyTip(Shell()); // nothing to destroy
 }
 
 TEST_F(TipWndTest, TipAtButtonPointsAtTheControlOrTheCursor)
@@ -113,20 +113,20 @@ TEST_F(TipWndTest, TipAtButtonPointsAtTheControlOrTheCursor)
     ASSERT_NE(stop, nullptr);
     const CRect rc = stop->GetWindowRect();
 
-    ShowTipAtButton(shell(), host, 5101, "stop here");
-    CTipWnd* tip = CurrentTip(shell());
+    ShowTipAtButton(Shell(), host, 5101, "stop here");
+    CTipWnd* tip = CurrentTip(Shell());
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(tip->GetAnchor().x, 200 + (rc.left + rc.right) / 2);
     EXPECT_EQ(tip->GetAnchor().y, 100 + rc.top);
     EXPECT_EQ(tip->GetWindowRect().bottom, 100 + rc.top);
 
-    ShowTipAtButton(shell(), host, 4242, "no such control");
+    ShowTipAtButton(Shell(), host, 4242, "no such control");
     EXPECT_EQ(tip->GetAnchor().x, host.GetCursorPos().x);
     EXPECT_EQ(tip->GetAnchor().y, host.GetCursorPos().y);
 
-    DestroyTip(shell());
-    ShowTipAtButton(shell(), host, 5101, "");
-    EXPECT_EQ(CurrentTip(shell()), nullptr) << "an empty text shows nothing";
+    DestroyTip(Shell());
+    ShowTipAtButton(Shell(), host, 5101, "");
+    EXPECT_EQ(CurrentTip(Shell()), nullptr) << "an empty text shows nothing";
 }
 
 } // namespace

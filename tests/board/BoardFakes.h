@@ -79,7 +79,7 @@ struct FakePlayerFactory {
     bool available = true;
     int made = 0;
 
-    AudioPlayerFactory factory()
+    AudioPlayerFactory Factory()
     {
         return [this] {
             ++made;

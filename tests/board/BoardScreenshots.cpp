@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     SOUI::ManualClock clock;
     jt6test::FakePlayerFactory players;
     CUIEventHandler board("LAYOUT:XML_MAINWND", state,
-                          BoardServices{prompt, dialog, tips, menu, keys, clock, players.factory(), {}});
+                          BoardServices{prompt, dialog, tips, menu, keys, clock, players.Factory(), {}});
     jt6test::BoardHost host;
     if (!host.Create())
         return 1;

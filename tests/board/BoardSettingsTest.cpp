@@ -21,11 +21,11 @@ Assignments assignmentsOf(const SoundBoardState& state) { return {state.hotkeys.
 
 class BoardSettingsTest : public ::testing::Test {
 protected:
-    void load() { LoadBoardSettings(state, folder.path().string(), jt6pack_BoardTestClips()); }
-    std::vector<unsigned char> file() const { return readBytes(path); }
+    void Load() { LoadBoardSettings(state, folder.Path().string(), jt6pack_BoardTestClips()); }
+    std::vector<unsigned char> File() const { return readBytes(path); }
 
     jt6test::TempFolder folder;
-    std::string path = folder.file("jt6config.ini");
+    std::string path = folder.File("jt6config.ini");
     SoundBoardState state;
 };
 
@@ -48,10 +48,10 @@ constexpr const char* kFirstStartFile = "[HotKey]\r\n"
 
 TEST_F(BoardSettingsTest, FirstStartWritesTheDefaultFile)
 {
-    load();
+    Load();
     EXPECT_EQ(state.settingsPath, path);
     EXPECT_TRUE(state.resources.has_value());
-    EXPECT_EQ(file(), utf16File(kFirstStartFile));
+    EXPECT_EQ(File(), utf16File(kFirstStartFile));
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -66,10 +66,10 @@ TEST_F(BoardSettingsTest, FirstStartWritesTheDefaultFile)
 
     // Loading that file again gives the same settings and writes nothing.
     SoundBoardState again;
-    LoadBoardSettings(again, folder.path().string(), jt6pack_BoardTestClips());
+    LoadBoardSettings(again, folder.Path().string(), jt6pack_BoardTestClips());
     EXPECT_EQ(assignmentsOf(again), expected);
     EXPECT_EQ(again.enableHotKey, 1);
-    EXPECT_EQ(file(), utf16File(kFirstStartFile));
+    EXPECT_EQ(File(), utf16File(kFirstStartFile));
 }
 
 TEST_F(BoardSettingsTest, LoadTakesWhatCanBeReadAndDefaultsTheRest)
@@ -133,11 +133,11 @@ TEST_F(BoardSettingsTest, LoadTakesWhatCanBeReadAndDefaultsTheRest)
     for (const auto& c : cases) {
         writeBytes(path, utf16File(c.text));
         SoundBoardState loaded;
-        LoadBoardSettings(loaded, folder.path().string(), jt6pack_BoardTestClips());
+        LoadBoardSettings(loaded, folder.Path().string(), jt6pack_BoardTestClips());
         EXPECT_EQ(assignmentsOf(loaded), c.hotkeys) << c.what;
         EXPECT_EQ(loaded.volume, c.volume) << c.what;
         EXPECT_EQ(loaded.enableHotKey, c.enableHotKey) << c.what;
-        EXPECT_EQ(file(), utf16File(c.text)) << c.what << ": loading wrote the file";
+        EXPECT_EQ(File(), utf16File(c.text)) << c.what << ": loading wrote the file";
     }
 }
 
@@ -147,11 +147,11 @@ TEST_F(BoardSettingsTest, SaveWritesAssignmentsInAscendingIdAndKeepsEverythingEl
                                "[HotKey]\r\ncount=3\r\n0=A10F0000610000001 1\r\n"
                                "1=A10F0000620000001 2\r\n2=740E000074000600FC\r\n"
                                "[Config]\r\nVolume=20\r\nTopMost=1\r\nEnableHotKey=1\r\nSkin=dark\r\n"));
-    load();
+    Load();
     EXPECT_EQ(assignmentsOf(state), (Assignments{{3700, 0x00060074}}));
     SetHotkeyCode(state, 4001, 0x20075);
     SetHotkeyCode(state, 3605, 0x66);
-    EXPECT_EQ(file(), utf16File("[Mine]\r\nkeep=1\r\n"
+    EXPECT_EQ(File(), utf16File("[Mine]\r\nkeep=1\r\n"
                                 "[Config]\r\nVolume=20\r\nTopMost=1\r\nEnableHotKey=1\r\nSkin=dark\r\n"
                                 "[HotKey]\r\ncount=3\r\n"
                                 "0=150E00006600000089\r\n"
@@ -160,14 +160,14 @@ TEST_F(BoardSettingsTest, SaveWritesAssignmentsInAscendingIdAndKeepsEverythingEl
 
     // Reading the saved file back gives the same map.
     SoundBoardState again;
-    LoadBoardSettings(again, folder.path().string(), jt6pack_BoardTestClips());
+    LoadBoardSettings(again, folder.Path().string(), jt6pack_BoardTestClips());
     EXPECT_EQ(assignmentsOf(again), assignmentsOf(state));
     EXPECT_EQ(again.topMost, 1);
 }
 
 TEST_F(BoardSettingsTest, MapEditsSaveOnlyWhenTheyChangeSomething)
 {
-    load();
+    Load();
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
 
@@ -181,7 +181,7 @@ TEST_F(BoardSettingsTest, MapEditsSaveOnlyWhenTheyChangeSomething)
     RemoveHotkeyCode(state, 3601);
     EXPECT_EQ(state.hotkeys.CodeOf(3600), 0u);
     SoundBoardState again;
-    LoadBoardSettings(again, folder.path().string(), jt6pack_BoardTestClips());
+    LoadBoardSettings(again, folder.Path().string(), jt6pack_BoardTestClips());
     EXPECT_EQ(again.hotkeys.size(), 6u);
     EXPECT_EQ(again.hotkeys.CodeOf(3601), 0u);
     EXPECT_EQ(again.hotkeys.CodeOf(3602), 0x63u);
@@ -190,13 +190,13 @@ TEST_F(BoardSettingsTest, MapEditsSaveOnlyWhenTheyChangeSomething)
 TEST_F(BoardSettingsTest, VolumeAndSwitchAreWrittenAlone)
 {
     writeBytes(path, utf16File("[HotKey]\r\ncount=1\r\n0=bad\r\n[Config]\r\nVolume=20\r\n"));
-    load();
+    Load();
     state.volume = 5;
     state.enableHotKey = 1;
     ASSERT_TRUE(WriteVolumeSetting(state));
     ASSERT_TRUE(WriteHotkeySwitchSetting(state));
     // The unreadable assignment is untouched: only a full save rewrites it.
-    EXPECT_EQ(file(), utf16File("[HotKey]\r\ncount=1\r\n0=bad\r\n[Config]\r\nVolume=5\r\nEnableHotKey=1\r\n"));
+    EXPECT_EQ(File(), utf16File("[HotKey]\r\ncount=1\r\n0=bad\r\n[Config]\r\nVolume=5\r\nEnableHotKey=1\r\n"));
 }
 
 TEST(HotkeyAssignments, CodeInUseLooksAtOtherIdsOnly)
@@ -222,7 +222,7 @@ TEST(HotkeyAssignments, CodeInUseLooksAtOtherIdsOnly)
 TEST_F(BoardSettingsTest, AFileThatCannotBeReadIsNeverReplaced)
 {
     std::filesystem::create_directory(path);
-    load();
+    Load();
     EXPECT_TRUE(state.hotkeys.empty());
     EXPECT_EQ(state.volume, 76);
     EXPECT_EQ(state.enableHotKey, 0);

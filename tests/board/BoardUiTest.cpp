@@ -11,6 +11,7 @@
 #include "controls/Jt6Button.h"
 #include "platform/core/Log.h"
 #include "platform/core/ManualClock.h"
+#include "platform/os/GlobalHotkeys.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"
@@ -123,7 +124,7 @@ protected:
     FakeHotkeyService::Record hotkeyRecord;
     CUIEventHandler board{
         "LAYOUT:XML_MAINWND", state,
-        BoardServices{prompt, dialog, tips, menu, keys, clock, players.factory(), [this](jt6os::HotkeySink sink) {
+        BoardServices{prompt, dialog, tips, menu, keys, clock, players.Factory(), [this](jt6os::HotkeySink sink) {
                           hotkeyRecord.sink = std::move(sink);
                           return std::make_unique<FakeHotkeyService>(hotkeyRecord);
                       }}};
@@ -414,7 +415,7 @@ TEST_F(BoardUiTest, WithoutX11TheSwitchIsASettingAndOneLineSaysWhy)
     SOUI::SetLogMgr(&log);
     CUIEventHandler real{
         "LAYOUT:XML_MAINWND", state,
-        BoardServices{prompt, dialog, tips, menu, keys, clock, players.factory(), jt6os::CreateGlobalHotkeys}};
+        BoardServices{prompt, dialog, tips, menu, keys, clock, players.Factory(), jt6os::CreateGlobalHotkeys}};
     ASSERT_NE(host.Create(), 0u);
     host.board = &real;
     real.Start(host);

@@ -5,7 +5,7 @@
 #include "board/IHotkeyDialog.h"
 #include "board/ITipShower.h"
 #include "platform/core/WindowHandles.h"
-#include "platform/os/GlobalHotkeys.h"
+#include "platform/os/IGlobalHotkeys.h"
 
 #include <functional>
 #include <map>

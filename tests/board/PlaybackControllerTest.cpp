@@ -29,15 +29,15 @@ protected:
         view.buttons = {3600, 3601, 3602, 3603};
     }
 
-    const void* clip(const char* name) const { return SoundCatalogue::FindClip(*state.resources, name)->data; }
-    bool timerRuns() const { return view.timers.count(kTimer) != 0; }
+    const void* Clip(const char* name) const { return SoundCatalogue::FindClip(*state.resources, name)->data; }
+    bool TimerRuns() const { return view.timers.count(kTimer) != 0; }
 
     SoundBoardState state;
     FakeBoardView view;
     FakePrompt prompt;
     SOUI::ManualClock clock{5000};
     FakePlayerFactory players;
-    PlaybackController board{state, view, prompt, clock, players.factory()};
+    PlaybackController board{state, view, prompt, clock, players.Factory()};
 };
 
 } // namespace
@@ -50,7 +50,7 @@ TEST_F(PlaybackTest, ASoundPlaysWithTheBarAndTheMark)
 
     EXPECT_EQ(players.log.calls, (Calls{"volume", "open", "info", "start"}));
     EXPECT_EQ(players.log.volumes.front(), std::make_pair(64, 64));
-    EXPECT_EQ(players.log.openData, clip("ZCR_GG2")) << "the clip is handed over in place";
+    EXPECT_EQ(players.log.openData, Clip("ZCR_GG2")) << "the clip is handed over in place";
     EXPECT_EQ(state.clipLength, 1000u);
     EXPECT_EQ(state.startTick, 5000u);
     EXPECT_EQ(view.timers, (std::map<int, unsigned>{{kTimer, 300}}));
@@ -68,12 +68,12 @@ TEST_F(PlaybackTest, ASoundPlaysWithTheBarAndTheMark)
     EXPECT_TRUE(board.AdvanceProgress());
     EXPECT_EQ(view.value, 1000);
     EXPECT_EQ(state.clipLength, 0u);
-    EXPECT_TRUE(timerRuns());
+    EXPECT_TRUE(TimerRuns());
     EXPECT_EQ(view.playing, (std::set<int>{3602}));
     clock.Advance(300);
     EXPECT_TRUE(board.AdvanceProgress());
     EXPECT_EQ(view.value, 0);
-    EXPECT_FALSE(timerRuns());
+    EXPECT_FALSE(TimerRuns());
     EXPECT_TRUE(view.playing.empty());
     EXPECT_EQ(board.MarkedButton(), 0);
     EXPECT_TRUE(prompt.shown.empty());
@@ -89,7 +89,7 @@ TEST_F(PlaybackTest, ASecondSoundTakesOverAndTheSameButtonRestarts)
     board.PlaySoundById(3602);
     // The player closes the first clip itself when it opens the next one.
     EXPECT_EQ(players.log.calls, (Calls{"open", "info", "start"}));
-    EXPECT_EQ(players.log.openData, clip("ZCR_GG2"));
+    EXPECT_EQ(players.log.openData, Clip("ZCR_GG2"));
     EXPECT_EQ(view.playing, (std::set<int>{3602}));
     EXPECT_EQ(state.startTick, 5600u);
     clock.Advance(300);
@@ -124,7 +124,7 @@ TEST_F(PlaybackTest, StopSilencesAtOnceAndTheBarFollows)
     board.AdvanceProgress();
     EXPECT_EQ(view.value, 0);
     EXPECT_TRUE(view.playing.empty());
-    EXPECT_FALSE(timerRuns());
+    EXPECT_FALSE(TimerRuns());
 }
 
 TEST_F(PlaybackTest, AnIdWithoutSoundUnmarksAndPlaysNothing)
@@ -164,13 +164,13 @@ TEST_F(PlaybackTest, APlayerThatCannotBeMadeFailsSilentlyAndIsTriedAgain)
     players.available = false;
     board.PlaySoundById(3600);
     EXPECT_TRUE(prompt.shown.empty());
-    EXPECT_FALSE(timerRuns());
+    EXPECT_FALSE(TimerRuns());
     EXPECT_EQ(view.playing, (std::set<int>{3600}));
 
     players.available = true;
     board.PlaySoundById(3600);
     EXPECT_EQ(players.made, 2);
-    EXPECT_TRUE(timerRuns());
+    EXPECT_TRUE(TimerRuns());
 
     // Without resources nothing is even tried.
     state.resources.reset();
@@ -197,7 +197,7 @@ TEST_F(PlaybackTest, ANewBoardContinuesTheBarOfASoundThatPlays)
     clock.Advance(400);
 
     FakeBoardView second;
-    PlaybackController next{state, second, prompt, clock, players.factory()};
+    PlaybackController next{state, second, prompt, clock, players.Factory()};
     next.RestoreProgress();
     EXPECT_EQ(second.maximum, 1000);
     EXPECT_EQ(second.value, 400);
@@ -208,7 +208,7 @@ TEST_F(PlaybackTest, ANewBoardContinuesTheBarOfASoundThatPlays)
     clock.Advance(600);
     FakeBoardView third;
     third.value = 55;
-    PlaybackController last{state, third, prompt, clock, players.factory()};
+    PlaybackController last{state, third, prompt, clock, players.Factory()};
     last.RestoreProgress();
     EXPECT_EQ(third.value, 0);
     EXPECT_TRUE(third.timers.empty());
@@ -222,12 +222,12 @@ TEST_F(PlaybackTest, ANewBoardContinuesTheBarOfASoundThatPlays)
 TEST_F(PlaybackTest, VolumeSetBeforeAnySoundIsStoredWrittenAndUsedByTheFirstPlayer)
 {
     jt6test::TempFolder folder;
-    LoadBoardSettings(state, folder.path().string(), jt6pack_BoardTestClips());
+    LoadBoardSettings(state, folder.Path().string(), jt6pack_BoardTestClips());
     board.SetVolume(12);
     EXPECT_EQ(state.volume, 12);
     EXPECT_EQ(players.made, 0);
     SoundBoardState reread;
-    LoadBoardSettings(reread, folder.path().string(), jt6pack_BoardTestClips());
+    LoadBoardSettings(reread, folder.Path().string(), jt6pack_BoardTestClips());
     EXPECT_EQ(reread.volume, 12);
 
     board.PlaySoundById(3600);

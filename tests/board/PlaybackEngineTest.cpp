@@ -2,6 +2,7 @@
 // test stack's null sink.
 #include "BoardFakes.h"
 #include "ClipsPack.h"
+#include "app/boardservices/EngineAudioPlayerFactory.h"
 #include "board/PlaybackController.h"
 #include "board/SoundBoardState.h"
 #include "board/SoundCatalogue.h"

@@ -65,7 +65,7 @@ bool SimBackend::Enumerate(const jt6os::HidInterfaceVisitor& visit, int& error)
             continue;
         if (visited == failAfter)
             return false;
-        visit({device->path(), device->config().vendorId, device->config().productId});
+        visit({device->Path(), device->Config().vendorId, device->Config().productId});
         ++visited;
     }
     if (visited == failAfter)
@@ -80,7 +80,7 @@ std::unique_ptr<jt6os::IHidHandle> SimBackend::Open(std::string_view path, jt6os
     {
         std::lock_guard lock(mutex_);
         for (const auto& device : devices_)
-            if (jt6os::HidNodeOfPath(device->path()) == jt6os::HidNodeOfPath(path))
+            if (jt6os::HidNodeOfPath(device->Path()) == jt6os::HidNodeOfPath(path))
                 found = device;
     }
     if (!found) {

@@ -51,9 +51,9 @@ class SimDevice {
 public:
     SimDevice(const SimDeviceConfig& config, std::string path);
 
-    const SimDeviceConfig& config() const { return config_; }
+    const SimDeviceConfig& Config() const { return config_; }
     // The interface name: "/dev/jt6simN#VID_xxxx&PID_xxxx".
-    const std::string& path() const { return path_; }
+    const std::string& Path() const { return path_; }
 
     // --- Faults ---
     // The next requests (0x92 or 0x94 with a right checksum) are answered by

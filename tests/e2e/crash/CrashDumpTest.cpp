@@ -83,8 +83,12 @@ std::set<std::string> NamesBetween(std::time_t from, std::time_t to, const fs::p
         std::tm local{};
         localtime_r(&t, &local);
         char name[4096];
-        jt6os::FormatDumpFileName(name, sizeof name, folder.string(), "crash_probe",
-                                  jt6os::DumpTimeFromEpoch(t, local.tm_gmtoff));
+        if (jt6os::FormatDumpFileName(name, sizeof name, folder.string(), "crash_probe",
+                                      jt6os::DumpTimeFromEpoch(t, local.tm_gmtoff))
+            == 0) {
+            ADD_FAILURE() << "no dump name fits for " << folder;
+            continue;
+        }
         names.insert(name);
     }
     return names;

@@ -41,7 +41,8 @@ int main(int argc, char** argv)
     if (!jt6os::InstallCrashHandler(argv[1], jt6os::ExecutableName()))
         return 3;
     // A second installation changes nothing: dumps still go where the first said.
-    jt6os::InstallCrashHandler("/proc/not-a-dump-folder", "other-name");
+    // Its result is not what the probe checks; where the dump goes is.
+    (void)jt6os::InstallCrashHandler("/proc/not-a-dump-folder", "other-name");
     const char* mode = argv[2];
     if (std::strcmp(mode, "segv") == 0)
         CrashProbeDereferenceNull();

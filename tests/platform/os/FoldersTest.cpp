@@ -73,9 +73,9 @@ private:
 TEST_F(PrepareDataFolder, CreatesMissingLevelsPrivately)
 {
     TempFolder temp;
-    setenv("XDG_DATA_HOME", temp.str().c_str(), 1);
+    setenv("XDG_DATA_HOME", temp.Str().c_str(), 1);
     const std::string folder = jt6os::PrepareDataFolder();
-    EXPECT_EQ(folder, temp.str("VelkorJt6"));
+    EXPECT_EQ(folder, temp.Str("VelkorJt6"));
     struct stat st {};
     ASSERT_EQ(stat(folder.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
@@ -90,10 +90,10 @@ TEST_F(PrepareDataFolder, CreatesMissingLevelsPrivately)
     EXPECT_TRUE(std::filesystem::exists(folder + "/keep"));
 
     // A fresh account without the parents: they are made too, privately.
-    setenv("XDG_DATA_HOME", temp.str("missing/share").c_str(), 1);
-    EXPECT_EQ(jt6os::PrepareDataFolder(), temp.str("missing/share/VelkorJt6"));
+    setenv("XDG_DATA_HOME", temp.Str("missing/share").c_str(), 1);
+    EXPECT_EQ(jt6os::PrepareDataFolder(), temp.Str("missing/share/VelkorJt6"));
     for (const char* level : {"missing", "missing/share", "missing/share/VelkorJt6"}) {
-        ASSERT_EQ(stat(temp.str(level).c_str(), &st), 0) << level;
+        ASSERT_EQ(stat(temp.Str(level).c_str(), &st), 0) << level;
         EXPECT_EQ(st.st_mode & 0777, 0700u) << level;
     }
 }

@@ -19,7 +19,7 @@ namespace {
 class ProfileFileTest : public ::testing::Test {
 protected:
     jt6test::TempFolder folder;
-    std::string ini = folder.file("settings.ini");
+    std::string ini = folder.File("settings.ini");
 };
 
 } // namespace
@@ -47,7 +47,7 @@ TEST_F(ProfileFileTest, IntegersAreReadAsTheWindowsProfileFunctionReadsThem)
     for (const auto& c : cases)
         EXPECT_EQ(GetPrivateProfileInt("config", c.key, 55, ini), c.expected) << c.key;
     EXPECT_EQ(GetPrivateProfileInt("Other", "plain", 55, ini), 55);
-    EXPECT_EQ(GetPrivateProfileInt("Config", "plain", 55, folder.file("missing.ini")), 55);
+    EXPECT_EQ(GetPrivateProfileInt("Config", "plain", 55, folder.File("missing.ini")), 55);
 }
 
 TEST_F(ProfileFileTest, WritesKeepEverythingElseAndMatchNamesWithoutCase)
@@ -122,7 +122,7 @@ TEST_F(ProfileFileTest, AWriteReplacesTheFileAtomicallyAndKeepsItsMode)
     EXPECT_NE(after.st_ino, before.st_ino) << "the file was rewritten in place";
     EXPECT_EQ(after.st_mode & 07777, 0640u);
     // Nothing but the file itself is left in the folder.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
 }
 
 TEST_F(ProfileFileTest, AFileThatCannotBeReadIsNeverReplaced)
@@ -134,7 +134,7 @@ TEST_F(ProfileFileTest, AFileThatCannotBeReadIsNeverReplaced)
     EXPECT_EQ(GetPrivateProfileInt("Config", "Volume", 5, ini), 5);
 
     // A write into a folder that does not exist fails and leaves nothing.
-    EXPECT_FALSE(WritePrivateProfileString("Config", "Volume", "1", folder.file("no/such.ini")));
+    EXPECT_FALSE(WritePrivateProfileString("Config", "Volume", "1", folder.File("no/such.ini")));
 }
 
 TEST_F(ProfileFileTest, PlainTextFilesWrittenByHandReadAndKeepTheirEncoding)

@@ -19,15 +19,15 @@ constexpr uid_t otherUid = 65534;
 TEST(RuntimeFolder, UsesAnAbsoluteXdgRuntimeDir)
 {
     TempFolder temp;
-    EXPECT_EQ(RuntimeFolderFor(temp.str().c_str(), "/nonexistent", geteuid()), temp.str());
+    EXPECT_EQ(RuntimeFolderFor(temp.Str().c_str(), "/nonexistent", geteuid()), temp.Str());
 }
 
 TEST(RuntimeFolder, FallsBackToAPrivateFolderUnderTmp)
 {
     TempFolder temp;
-    const std::string expected = temp.str() + "/velkor-jt6-" + std::to_string(geteuid());
+    const std::string expected = temp.Str() + "/velkor-jt6-" + std::to_string(geteuid());
     for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/run"}) {
-        EXPECT_EQ(RuntimeFolderFor(xdg, temp.str(), geteuid()), expected);
+        EXPECT_EQ(RuntimeFolderFor(xdg, temp.Str(), geteuid()), expected);
         struct stat st {};
         ASSERT_EQ(lstat(expected.c_str(), &st), 0);
         EXPECT_TRUE(S_ISDIR(st.st_mode));
@@ -68,9 +68,9 @@ TEST(RuntimeFolder, RefusesFoldersOthersCouldReach)
         if (c.needsRoot && geteuid() != 0)
             continue;
         TempFolder temp;
-        const std::string squatted = temp.str() + "/velkor-jt6-" + std::to_string(geteuid());
-        c.squat(squatted, temp.str());
-        EXPECT_EQ(RuntimeFolderFor(nullptr, temp.str(), geteuid()), "") << c.what << " (fallback)";
+        const std::string squatted = temp.Str() + "/velkor-jt6-" + std::to_string(geteuid());
+        c.squat(squatted, temp.Str());
+        EXPECT_EQ(RuntimeFolderFor(nullptr, temp.Str(), geteuid()), "") << c.what << " (fallback)";
         EXPECT_EQ(RuntimeFolderFor(squatted.c_str(), "/nonexistent", geteuid()), "") << c.what << " (XDG_RUNTIME_DIR)";
     }
 }

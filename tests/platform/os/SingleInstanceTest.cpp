@@ -36,16 +36,16 @@ struct Pipe {
     }
     ~Pipe()
     {
-        closeRead();
-        closeWrite();
+        CloseRead();
+        CloseWrite();
     }
-    void closeRead()
+    void CloseRead()
     {
         if (read >= 0)
             close(read);
         read = -1;
     }
-    void closeWrite()
+    void CloseWrite()
     {
         if (write >= 0)
             close(write);
@@ -99,67 +99,67 @@ protected:
 
 TEST_F(SingleInstanceTest, SecondStartSeesTheFirstAndItsShowRequestReachesIt)
 {
-    SingleInstance first(name, runtime.str());
+    SingleInstance first(name, runtime.Str());
     int shown = 0;
-    first.setShowRequestHandler([&] { ++shown; });
-    ASSERT_EQ(first.acquire(), Status::Acquired);
-    EXPECT_TRUE(first.held());
-    ASSERT_GE(first.listenFd(), 0);
-    EXPECT_EQ(first.acquire(), Status::Acquired) << "acquiring again while holding changes nothing";
+    first.SetShowRequestHandler([&] { ++shown; });
+    ASSERT_EQ(first.Acquire(), Status::Acquired);
+    EXPECT_TRUE(first.Held());
+    ASSERT_GE(first.ListenFd(), 0);
+    EXPECT_EQ(first.Acquire(), Status::Acquired) << "acquiring again while holding changes nothing";
 
     struct stat st {};
-    ASSERT_EQ(stat(first.lockPath().c_str(), &st), 0);
+    ASSERT_EQ(stat(first.LockPath().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(first.lockPath(), runtime.str() + "/" + name + ".lock");
+    EXPECT_EQ(first.LockPath(), runtime.Str() + "/" + name + ".lock");
 
     // A second start in another process.
     const pid_t child = fork();
     if (child == 0) {
-        SingleInstance second(name, runtime.str());
-        const Status status = second.acquire();
-        _exit(status == Status::AlreadyRunning && !second.held() && second.requestShow() ? 0 : 1);
+        SingleInstance second(name, runtime.Str());
+        const Status status = second.Acquire();
+        _exit(status == Status::AlreadyRunning && !second.Held() && second.RequestShow() ? 0 : 1);
     }
     const int status = WaitChild(child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-    ASSERT_TRUE(WaitReadable(first.listenFd()));
-    first.onReadable();
+    ASSERT_TRUE(WaitReadable(first.ListenFd()));
+    first.OnReadable();
     EXPECT_EQ(shown, 1);
 
     // Requests of a second object in this process reach the owner just the same.
-    SingleInstance third(name, runtime.str());
-    EXPECT_EQ(third.acquire(), Status::AlreadyRunning);
-    EXPECT_TRUE(third.requestShow());
-    EXPECT_TRUE(third.requestShow());
-    first.onReadable();
+    SingleInstance third(name, runtime.Str());
+    EXPECT_EQ(third.Acquire(), Status::AlreadyRunning);
+    EXPECT_TRUE(third.RequestShow());
+    EXPECT_TRUE(third.RequestShow());
+    first.OnReadable();
     EXPECT_EQ(shown, 3);
 }
 
 TEST_F(SingleInstanceTest, ReleaseLetsANewInstanceStartWhileTheOldObjectLives)
 {
-    SingleInstance old(name, runtime.str());
-    ASSERT_EQ(old.acquire(), Status::Acquired);
-    old.release();
-    EXPECT_FALSE(old.held());
-    EXPECT_EQ(old.listenFd(), -1);
-    old.release();
+    SingleInstance old(name, runtime.Str());
+    ASSERT_EQ(old.Acquire(), Status::Acquired);
+    old.Release();
+    EXPECT_FALSE(old.Held());
+    EXPECT_EQ(old.ListenFd(), -1);
+    old.Release();
 
-    SingleInstance fresh(name, runtime.str());
+    SingleInstance fresh(name, runtime.Str());
     int shown = 0;
-    fresh.setShowRequestHandler([&] { ++shown; });
-    EXPECT_EQ(fresh.acquire(), Status::Acquired);
+    fresh.SetShowRequestHandler([&] { ++shown; });
+    EXPECT_EQ(fresh.Acquire(), Status::Acquired);
     // The old object's destructor must not remove the new owner's socket.
     {
-        SingleInstance gone(name, runtime.str());
-        EXPECT_EQ(gone.acquire(), Status::AlreadyRunning);
+        SingleInstance gone(name, runtime.Str());
+        EXPECT_EQ(gone.Acquire(), Status::AlreadyRunning);
     }
-    SingleInstance asker(name, runtime.str());
-    EXPECT_TRUE(asker.requestShow());
-    fresh.onReadable();
+    SingleInstance asker(name, runtime.Str());
+    EXPECT_TRUE(asker.RequestShow());
+    fresh.OnReadable();
     EXPECT_EQ(shown, 1);
 
-    fresh.release();
-    EXPECT_FALSE(asker.requestShow()) << "nobody answers once the owner is gone";
+    fresh.Release();
+    EXPECT_FALSE(asker.RequestShow()) << "nobody answers once the owner is gone";
 }
 
 TEST_F(SingleInstanceTest, KilledOwnerNeverBlocksTheNextStart)
@@ -167,8 +167,8 @@ TEST_F(SingleInstanceTest, KilledOwnerNeverBlocksTheNextStart)
     Pipe ready;
     const pid_t owner = fork();
     if (owner == 0) {
-        SingleInstance instance(name, runtime.str());
-        const char byte = StatusByte(instance.acquire());
+        SingleInstance instance(name, runtime.Str());
+        const char byte = StatusByte(instance.Acquire());
         (void)!write(ready.write, &byte, 1);
         for (;;)
             pause();
@@ -177,21 +177,21 @@ TEST_F(SingleInstanceTest, KilledOwnerNeverBlocksTheNextStart)
     ASSERT_EQ(read(ready.read, &byte, 1), 1);
     ASSERT_EQ(byte, 'A');
     {
-        SingleInstance blocked(name, runtime.str());
-        EXPECT_EQ(blocked.acquire(), Status::AlreadyRunning);
+        SingleInstance blocked(name, runtime.Str());
+        EXPECT_EQ(blocked.Acquire(), Status::AlreadyRunning);
     }
     kill(owner, SIGKILL);
     WaitChild(owner);
 
     // The dead owner left its lock file and socket file behind.
-    SingleInstance next(name, runtime.str());
-    ASSERT_TRUE(std::filesystem::exists(next.socketPath()));
+    SingleInstance next(name, runtime.Str());
+    ASSERT_TRUE(std::filesystem::exists(next.SocketPath()));
     int shown = 0;
-    next.setShowRequestHandler([&] { ++shown; });
-    ASSERT_EQ(next.acquire(), Status::Acquired);
-    SingleInstance asker(name, runtime.str());
-    EXPECT_TRUE(asker.requestShow());
-    next.onReadable();
+    next.SetShowRequestHandler([&] { ++shown; });
+    ASSERT_EQ(next.Acquire(), Status::Acquired);
+    SingleInstance asker(name, runtime.Str());
+    EXPECT_TRUE(asker.RequestShow());
+    next.OnReadable();
     EXPECT_EQ(shown, 1);
 }
 
@@ -205,26 +205,26 @@ TEST_F(SingleInstanceTest, TwentyConcurrentStartsLeaveExactlyOneOwner)
     for (int i = 0; i < starts; ++i) {
         const pid_t pid = fork();
         if (pid == 0) {
-            go.closeWrite();
-            release.closeWrite();
+            go.CloseWrite();
+            release.CloseWrite();
             char byte;
             (void)!read(go.read, &byte, 1); // all start together when the parent closes `go`
-            SingleInstance instance(name, runtime.str());
-            const char status = StatusByte(instance.acquire());
+            SingleInstance instance(name, runtime.Str());
+            const char status = StatusByte(instance.Acquire());
             (void)!write(results.write, &status, 1);
             (void)!read(release.read, &byte, 1); // the owner holds the lock until the count is done
             _exit(0);
         }
         children.push_back(pid);
     }
-    go.closeWrite();
-    results.closeWrite();
+    go.CloseWrite();
+    results.CloseWrite();
 
     std::string statuses;
     char byte;
     while (statuses.size() < starts && read(results.read, &byte, 1) == 1)
         statuses += byte;
-    release.closeWrite();
+    release.CloseWrite();
     for (pid_t pid : children)
         WaitChild(pid);
 
@@ -235,56 +235,56 @@ TEST_F(SingleInstanceTest, TwentyConcurrentStartsLeaveExactlyOneOwner)
 
 TEST_F(SingleInstanceTest, OnlyShowRequestsOfThisUserCount)
 {
-    SingleInstance owner(name, runtime.str());
+    SingleInstance owner(name, runtime.Str());
     int shown = 0;
-    owner.setShowRequestHandler([&] { ++shown; });
-    ASSERT_EQ(owner.acquire(), Status::Acquired);
+    owner.SetShowRequestHandler([&] { ++shown; });
+    ASSERT_EQ(owner.Acquire(), Status::Acquired);
 
-    EXPECT_TRUE(SendRaw(owner.socketPath(), "open /etc/passwd\n"));
-    EXPECT_TRUE(SendRaw(owner.socketPath(), ""));
-    owner.onReadable();
+    EXPECT_TRUE(SendRaw(owner.SocketPath(), "open /etc/passwd\n"));
+    EXPECT_TRUE(SendRaw(owner.SocketPath(), ""));
+    owner.OnReadable();
     EXPECT_EQ(shown, 0) << "unknown or empty requests are dropped";
 
     if (geteuid() == 0) {
         // Let another user reach the socket, as a misconfigured folder would.
-        chmod(runtime.str().c_str(), 0711);
-        chmod(owner.socketPath().c_str(), 0777);
+        chmod(runtime.Str().c_str(), 0711);
+        chmod(owner.SocketPath().c_str(), 0777);
         const pid_t child = fork();
         if (child == 0) {
             if (setgid(65534) != 0 || setuid(65534) != 0)
                 _exit(2);
-            _exit(SendRaw(owner.socketPath(), "show\n") ? 0 : 1);
+            _exit(SendRaw(owner.SocketPath(), "show\n") ? 0 : 1);
         }
         const int status = WaitChild(child);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user could not connect";
-        owner.onReadable();
+        owner.OnReadable();
         EXPECT_EQ(shown, 0) << "a request of another user is ignored";
     }
 
-    EXPECT_TRUE(SendRaw(owner.socketPath(), "show\n"));
-    owner.onReadable();
+    EXPECT_TRUE(SendRaw(owner.SocketPath(), "show\n"));
+    owner.OnReadable();
     EXPECT_EQ(shown, 1);
 }
 
 TEST_F(SingleInstanceTest, RunsUnguardedWhenNoLockCanBeMade)
 {
     SingleInstance noFolder(name, "");
-    EXPECT_EQ(noFolder.acquire(), Status::Unguarded);
-    EXPECT_FALSE(noFolder.held());
-    EXPECT_FALSE(noFolder.requestShow());
+    EXPECT_EQ(noFolder.Acquire(), Status::Unguarded);
+    EXPECT_FALSE(noFolder.Held());
+    EXPECT_FALSE(noFolder.RequestShow());
 
     // A lock file replaced by a symbolic link is not followed.
-    const std::string lock = runtime.str() + "/" + name + ".lock";
-    ASSERT_EQ(symlink((runtime.str() + "/elsewhere").c_str(), lock.c_str()), 0);
-    SingleInstance squatted(name, runtime.str());
-    EXPECT_EQ(squatted.acquire(), Status::Unguarded);
+    const std::string lock = runtime.Str() + "/" + name + ".lock";
+    ASSERT_EQ(symlink((runtime.Str() + "/elsewhere").c_str(), lock.c_str()), 0);
+    SingleInstance squatted(name, runtime.Str());
+    EXPECT_EQ(squatted.Acquire(), Status::Unguarded);
     EXPECT_FALSE(std::filesystem::exists(runtime.path / "elsewhere"));
 
     if (geteuid() == 0) {
         unlink(lock.c_str());
         std::ofstream(lock) << "";
         ASSERT_EQ(chown(lock.c_str(), 65534, 65534), 0);
-        SingleInstance foreign(name, runtime.str());
-        EXPECT_EQ(foreign.acquire(), Status::Unguarded) << "a lock file of another user is refused";
+        SingleInstance foreign(name, runtime.Str());
+        EXPECT_EQ(foreign.Acquire(), Status::Unguarded) << "a lock file of another user is refused";
     }
 }

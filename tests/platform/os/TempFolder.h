@@ -20,7 +20,7 @@ struct TempFolder {
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
     }
-    std::string str(const char* child = nullptr) const { return child ? (path / child).string() : path.string(); }
+    std::string Str(const char* child = nullptr) const { return child ? (path / child).string() : path.string(); }
 };
 
 } // namespace jt6test

@@ -1,7 +1,7 @@
-#include "app/ShellBoard.h"
+#include "app/boardservices/ShellBoard.h"
 
 #include "app/MainDlg.h"
-#include "board/AudioPlayerFactory.h"
+#include "app/boardservices/EngineAudioPlayerFactory.h"
 #include "platform/os/GlobalHotkeys.h"
 
 using namespace SOUI;

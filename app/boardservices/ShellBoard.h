@@ -1,10 +1,12 @@
 #pragma once
 
-#include "app/BoardPrompt.h"
-#include "app/MainBoard.h"
-#include "app/ShellBoardServices.h"
+#include "app/IMainBoard.h"
+#include "app/boardservices/BoardPrompt.h"
+#include "app/boardservices/ShellHotkeyDialog.h"
+#include "app/boardservices/ShellKeyLoader.h"
+#include "app/boardservices/ShellTips.h"
+#include "app/boardservices/ToolkitContextMenu.h"
 #include "board/UIEventHandler.h"
-#include "board/IContextMenu.h"
 #include "platform/core/SteadyClock.h"
 
 #include <memory>
@@ -12,11 +14,12 @@
 struct ShellState;
 struct SoundBoardState;
 
-// The main window's sound board: the board controller (CUIEventHandler on
-// "LAYOUT:XML_MAINWND") with the program's own services: message boxes,
-// the hotkey input dialog, tips, the toolkit's context menu, loading into
-// device keys through the shell's device stack, the steady clock, the real
-// audio engine and the desktop's global hotkeys.
+// Adapts the board controller (CUIEventHandler on "LAYOUT:XML_MAINWND") to
+// the main window's IMainBoard, and wires it to the shell's implementations
+// of the board's services (this folder): message boxes, the hotkey input
+// dialog, tips, the toolkit's context menu, loading into device keys through
+// the shell's device stack, the steady clock, the real audio engine and the
+// desktop's global hotkeys.
 class CShellBoard final : public IMainBoard {
 public:
     CShellBoard(ShellState& shell, SoundBoardState& board);

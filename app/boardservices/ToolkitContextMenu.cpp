@@ -1,4 +1,4 @@
-#include "board/IContextMenu.h"
+#include "app/boardservices/ToolkitContextMenu.h"
 
 #include "board/BoardLog.h"
 #include "platform/ui/SMenu.h"

@@ -1,4 +1,4 @@
-#include "board/AudioPlayerFactory.h"
+#include "app/boardservices/EngineAudioPlayerFactory.h"
 
 AudioPlayerFactory EngineAudioPlayerFactory()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/os/GlobalHotkeys.h"
+#include "platform/os/IGlobalHotkeys.h"
 #include "platform/os/X11Session.h"
 
 #include <memory>
@@ -23,8 +23,8 @@ public:
     X11GlobalHotkeys& operator=(const X11GlobalHotkeys&) = delete;
 
     bool Available() const override { return true; }
-    bool Register(int id, uint32_t modifiers, uint32_t virtualKey) override;
-    bool Unregister(int id) override;
+    [[nodiscard]] bool Register(int id, uint32_t modifiers, uint32_t virtualKey) override;
+    [[nodiscard]] bool Unregister(int id) override;
 
 private:
     class Impl;

@@ -1,4 +1,4 @@
-#include "app/BoardPrompt.h"
+#include "app/boardservices/BoardPrompt.h"
 
 #include "platform/ui/SMessageBox.h"
 

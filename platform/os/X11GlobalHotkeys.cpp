@@ -1,4 +1,4 @@
-#include "platform/os/GlobalHotkeysX11.h"
+#include "platform/os/X11GlobalHotkeys.h"
 
 #include "platform/os/VirtualKeys.h"
 

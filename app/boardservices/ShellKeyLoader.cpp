@@ -1,31 +1,12 @@
-#include "app/ShellBoardServices.h"
+#include "app/boardservices/ShellKeyLoader.h"
 
 #include "HidDevice/KeyLoad/LoadSoundIntoKey.h"
-#include "app/SInputHotKeyDlg.h"
 #include "app/ShellState.h"
-#include "app/TipWnd.h"
 #include "board/SoundBoardState.h"
 #include "board/SoundCatalogue.h"
 #include "platform/ui/SMessageBox.h"
 
 using namespace SOUI;
-
-int CShellHotkeyDialog::Run(HotkeyCode initial, HotkeyCode& chosen)
-{
-    if (!mainWindow_ || !mainWindow_->IsWindow())
-        return IDCANCEL;
-    SInputHotKeyDlg dialog(initial);
-    if (dialog.DoModal(mainWindow_->GetHwnd()) != IDOK)
-        return IDCANCEL;
-    chosen = dialog.GetHotKey();
-    return IDOK;
-}
-
-void CShellTips::ShowTipAtButton(int id, std::string_view text)
-{
-    if (mainWindow_ && mainWindow_->IsWindow())
-        ::ShowTipAtButton(shell_, *mainWindow_, id, text);
-}
 
 std::span<const std::uint8_t> CShellKeyLoader::FindClip(const SoundBoardState& board, int soundId)
 {
