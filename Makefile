@@ -49,9 +49,18 @@ bench: setup
 	cmake --build build/bench -j $(JOBS)
 	scripts/test-stack scripts/run-benches build/bench
 
+# Built with the distribution's flags, hardening included (CMake reads no
+# CPPFLAGS, so they go with the compiler flags); given on every configure, so
+# an existing tree takes them too. tests/e2e/install builds it in a folder of
+# its own (PACKAGE_DIR).
+PACKAGE_DIR ?= build/package
+package: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
 package: setup
-	$(CMAKE) -B build/package -DCMAKE_BUILD_TYPE=Release -DJT6_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
-	cmake --build build/package -j $(JOBS) --target package
+	$(CMAKE) -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DJT6_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
+	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
 
 clean:
 	rm -rf build

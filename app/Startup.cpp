@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "ClipsPack.h"
+#include "ProgramInfo.h"
 #include "app/CommandLine.h"
 #include "app/DeviceKey.h"
 #include "app/MainDlg.h"
@@ -116,7 +117,7 @@ int RunShell(int argc, char** argv, ShellState& shell)
 
     LoadBoardSettings(TheSoundBoardState(), shell.dataFolder, jt6pack_Clips());
 
-    const DeviceKey key = ReadDeviceKey(DeviceKeyPath(shell.programFolder));
+    const DeviceKey key = ReadDeviceKey(FindDeviceKeyFile(shell.programFolder, kProgramConfigFolder));
     shell.productId = key.productId;
     shell.vendorId = key.vendorId;
 

@@ -1,4 +1,4 @@
-// data.dat values and the command line's hidden-start option.
+// data.dat: where it is looked for and its values; the command line's options.
 #include "app/DeviceKey.h"
 #include "app/CommandLine.h"
 
@@ -68,30 +68,83 @@ INSTANTIATE_TEST_SUITE_P(
                     DeviceKeyCase{"HexadecimalReadsAsZero", "[Config]\r\nvid=0x1234\r\npid=0x0A06\r\n", 0, 0},
                     DeviceKeyCase{"AboveSixteenBitsKeptWhole", "[config]\r\nPID=70000\r\n", 0x34B7, 70000},
                     DeviceKeyCase{"NotANumber", "[Config]\r\nvid=abc\r\npid=12abc\r\n", 0, 12},
-                    DeviceKeyCase{"Utf16WithMark", Utf16Le("[Config]\r\nvid=10\r\n"), 10, 0x0A06}),
+                    DeviceKeyCase{"Utf16WithMark", Utf16Le("[Config]\r\nvid=10\r\n"), 10, 0x0A06},
+                    DeviceKeyCase{"CommentedKeysAreNoKeys", "[Config]\n;vid=4660\n# pid=22136\n", 0x34B7, 0x0A06}),
     [](const testing::TestParamInfo<DeviceKeyCase>& info) { return std::string(info.param.name); });
 
-TEST(CommandLineTest, HideIsACaseSensitiveSubstringOfAnyArgument)
+// The lookup order: next to the executable, else the system configuration
+// folder; a file next to the executable wins whatever it holds.
+TEST(DeviceKeyFileTest, NextToTheExecutableFirstThenTheConfigurationFolder)
+{
+    std::string pattern = (fs::temp_directory_path() / "jt6-datadat.XXXXXX").string();
+    const fs::path root = mkdtemp(pattern.data());
+    const fs::path program = root / "bin";
+    const fs::path config = root / "etc";
+    fs::create_directories(program);
+    fs::create_directories(config);
+    const std::string local = (program / "data.dat").string();
+    const std::string system = (config / "data.dat").string();
+
+    EXPECT_EQ(FindDeviceKeyFile(program.string(), config.string()), system) << "neither exists";
+    std::ofstream(system) << "[Config]\nvid=1\n";
+    EXPECT_EQ(FindDeviceKeyFile(program.string(), config.string()), system);
+    std::ofstream(local) << "";
+    EXPECT_EQ(FindDeviceKeyFile(program.string(), config.string()), local) << "an empty file still counts";
+    fs::remove(system);
+    EXPECT_EQ(FindDeviceKeyFile(program.string(), config.string()), local);
+    fs::remove_all(root);
+}
+
+// The data.dat the package installs in the configuration folder is only
+// comments: the program behaves as without any file.
+TEST(DeviceKeyFileTest, ShippedFileChangesNothing)
+{
+    const DeviceKey shipped = ReadDeviceKey(JT6_SHIPPED_DEVICE_KEY);
+    const DeviceKey none = ReadDeviceKey("/nonexistent/data.dat");
+    ASSERT_TRUE(fs::exists(JT6_SHIPPED_DEVICE_KEY));
+    EXPECT_EQ(shipped.vendorId, none.vendorId);
+    EXPECT_EQ(shipped.productId, none.productId);
+}
+
+// "-hide" is a case-sensitive substring of any argument, "--version" a whole
+// argument; the program's own name or path counts for neither.
+TEST(CommandLineTest, OptionsComeFromTheArgumentsAfterTheProgramName)
 {
     struct Case {
         std::vector<const char*> args;
         bool hidden;
+        bool version;
     };
     const Case cases[] = {
-        {{"velkor-jt6"}, false},
-        {{"velkor-jt6", "-hide"}, true},
-        {{"velkor-jt6", "-Hide"}, false},
-        {{"velkor-jt6", "x-hidey"}, true},
-        {{"velkor-jt6", "-onlydrv"}, false},
-        {{"velkor-jt6", "-onlydrv", "--", "a-hide"}, true},
-        {{"/opt/x-hide/velkor-jt6"}, false}, // the program's own path does not count
+        {{"velkor-jt6"}, false, false},
+        {{"velkor-jt6", "-hide"}, true, false},
+        {{"velkor-jt6", "-Hide"}, false, false},
+        {{"velkor-jt6", "x-hidey"}, true, false},
+        {{"velkor-jt6", "-onlydrv"}, false, false},
+        {{"velkor-jt6", "-onlydrv", "--", "a-hide"}, true, false},
+        {{"/opt/x-hide/velkor-jt6"}, false, false},
+        {{"velkor-jt6", "--version"}, false, true},
+        {{"velkor-jt6", "-hide", "--version"}, true, true},
+        {{"velkor-jt6", "-version"}, false, false},
+        {{"velkor-jt6", "--Version"}, false, false},
+        {{"velkor-jt6", "--version=1"}, false, false},
+        {{"--version"}, false, false},
     };
     for (const Case& c : cases) {
         std::vector<char*> argv;
         for (const char* a : c.args)
             argv.push_back(const_cast<char*>(a));
         EXPECT_EQ(StartsHidden(argv), c.hidden) << c.args.back();
+        EXPECT_EQ(AsksForVersion(argv), c.version) << c.args.back();
     }
+}
+
+TEST(CommandLineTest, VersionWriteFailsOnAFullOutput)
+{
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    EXPECT_FALSE(WriteVersion(full));
+    std::fclose(full);
 }
 
 } // namespace

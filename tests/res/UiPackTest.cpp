@@ -4,6 +4,7 @@
 // named ids, menus and translation hold exactly the entries the program uses.
 
 #include "UiPack.h"
+#include "ProgramInfo.h"
 #include "platform/core/ResourcePack.h"
 #include "res/ui/NamedIds.h"
 
@@ -156,7 +157,7 @@ TEST(UiPack, UiDefinitionNamesItsFontAndTablesThatExist)
 
     const pugi::xml_document strings = Parsed("values:string");
     EXPECT_STREQ(strings.child("string").child("title").attribute("value").value(), "VELKOR JT6");
-    EXPECT_STREQ(strings.child("string").child("ver").attribute("value").value(), "1.0.1");
+    EXPECT_EQ(std::string_view(strings.child("string").child("ver").attribute("value").value()), kProgramVersion);
 }
 
 // A skin, class or string named anywhere in the package exists: a typo here
