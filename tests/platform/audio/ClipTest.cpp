@@ -1,6 +1,6 @@
 // Opening clips: what the player accepts, what it knows of an accepted clip,
 // and that everything but a complete WAVE file is refused with a logged reason.
-#include "platform/audio/SdlAudioPlayer.h"
+#include "platform/audio/PulsePlayer.h"
 #include "tests/platform/audio/LogCapture.h"
 #include "tests/platform/audio/WaveBytes.h"
 
@@ -21,7 +21,7 @@ class Clip : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        player_ = libQVAudio::SdlAudioPlayer::create();
+        player_ = std::make_unique<libQVAudio::PulsePlayer>();
         ASSERT_TRUE(player_);
     }
     int open(const Bytes& bytes)
@@ -30,7 +30,7 @@ protected:
     }
 
     jt6test::LogCapture log_;
-    std::unique_ptr<libQVAudio::SdlAudioPlayer> player_;
+    std::unique_ptr<libQVAudio::PulsePlayer> player_;
 };
 
 void put32(Bytes& b, std::size_t at, uint32_t v)
