@@ -10,16 +10,15 @@ namespace libQVAudio {
 
 // How the player uses the sound server.
 struct PlayerOptions {
-    // Sound the server holds for a playing clip. A stop or a restart takes
-    // effect at once whatever this is (the queued sound is replaced by the
-    // ramp); a longer buffer means fewer wake-ups while a clip plays.
-    std::chrono::milliseconds buffer{40};
-    // What the server asks for at a time, and so how often the player's
-    // thread wakes while a clip plays; it also bounds what the server mixes
-    // ahead (its latency).
-    std::chrono::milliseconds request{10};
+    // Sound the server holds for a playing clip, and what it asks for at a
+    // time (how often the player's thread wakes while a clip plays). The
+    // server mixes about (buffer - 2 x request) / 2 ahead: a sink that cannot
+    // take back what it mixed (a null sink with norewinds) still plays that
+    // much after a stop. 20 / 5 ms: 5 ms ahead, 200 wake-ups per second.
+    std::chrono::milliseconds buffer{20};
+    std::chrono::milliseconds request{5};
     // The fade that ends a stopped or replaced clip, so that it does not click.
-    std::chrono::microseconds ramp{4000};
+    std::chrono::microseconds ramp{3000};
 };
 
 // What the player has done so far; for tests and benchmarks.

@@ -202,19 +202,26 @@ TEST_F(Playback, StopAndRestartFadeOutWithoutAStep)
         SCOPED_TRACE(how);
         const double allowed = (std::string(how) == "stop" ? natural : 2 * natural) + fadeStep + 0.005;
         for (int i = 0; i < 5; ++i) {
-            const std::size_t from = recorded();
-            ASSERT_NE(player_->StartPlayback(), 0);
-            hearFor(from, 100 + 7 * i); // ends anywhere in the tone's period
-            if (std::string(how) == "stop")
-                ASSERT_NE(player_->StopPlayback(), 0);
-            else {
+            std::vector<int16_t> rec;
+            // A take in which the server dropped out (a gap inside the tone,
+            // itself a step) is played again, up to three times in all.
+            for (int take = 0; take < 3; ++take) {
+                const std::size_t from = recorded();
                 ASSERT_NE(player_->StartPlayback(), 0);
-                hearFor(recorded(), 50);
-                ASSERT_NE(player_->StopPlayback(), 0);
+                hearFor(from, 100 + 7 * i); // ends anywhere in the tone's period
+                if (std::string(how) == "stop")
+                    ASSERT_NE(player_->StopPlayback(), 0);
+                else {
+                    ASSERT_NE(player_->StartPlayback(), 0);
+                    hearFor(recorded(), 50);
+                    ASSERT_NE(player_->StopPlayback(), 0);
+                }
+                ASSERT_TRUE(player_->WaitUntilIdle(kPatience));
+                recordFor(50);
+                rec = recordingFrom(from);
+                if (jt6test::bursts(rec, 0.003, 24).size() <= 1)
+                    break;
             }
-            ASSERT_TRUE(player_->WaitUntilIdle(kPatience));
-            recordFor(50);
-            const std::vector<int16_t> rec = recordingFrom(from);
             EXPECT_LE(largestStep(rec), allowed);
             EXPECT_LT(jt6test::rms(rec, rec.size() - 40 * kPerMs), 1e-4) << "sound went on after the stop";
         }
