@@ -11,6 +11,7 @@
 #include <list>
 #include <mutex>
 #include <string>
+#include <sys/time.h>
 #include <vector>
 
 namespace libQVAudio {
@@ -18,8 +19,8 @@ namespace libQVAudio {
 namespace {
 
 constexpr std::size_t kFrameBytes = 2 * sizeof(float); // stereo float
-// How close the sink's next mixing may be before a fade could arrive too late.
-constexpr int64_t kImminentUs = 1500;
+// How much later than foreseen a fade may reach the sink.
+constexpr int64_t kMarginUs = 2500;
 
 int64_t nowNs()
 {
@@ -302,13 +303,19 @@ struct PulsePlayer::Impl {
             return;
         }
         // The sink mixes ahead in blocks and takes the next block when what it
-        // mixed before is nearly played. When that moment is too close to be
-        // sure the fade arrives first, the fade starts after that block, which
-        // then plays as it was: a stop a block later rather than a click.
-        const auto remaining =
-            static_cast<int64_t>(timing->sink_usec) - 2 * static_cast<int64_t>(timing->transport_usec);
-        const uint64_t hold =
-            remaining < kImminentUs ? framesIn(std::chrono::microseconds(timing->configured_sink_usec)) : 0;
+        // mixed before is played. Blocks it may take before the fade reaches
+        // it (counting the time since the server's answer, the way back and a
+        // margin for a busy machine) play as they are and the fade starts
+        // after them: a stop a block later rather than a click.
+        timeval now{};
+        ::gettimeofday(&now, nullptr);
+        const int64_t answeredUs = (int64_t(now.tv_sec) - timing->timestamp.tv_sec) * 1000000
+                                   + (int64_t(now.tv_usec) - timing->timestamp.tv_usec);
+        const int64_t blockUs = std::max<int64_t>(1, static_cast<int64_t>(timing->configured_sink_usec));
+        const int64_t late = answeredUs + 2 * static_cast<int64_t>(timing->transport_usec) + kMarginUs
+                             - static_cast<int64_t>(timing->sink_usec);
+        const uint64_t blocks = late < 0 ? 0 : 1 + uint64_t(late / blockUs);
+        const uint64_t hold = blocks * framesIn(std::chrono::microseconds(blockUs));
         const uint64_t from = std::min<uint64_t>(uint64_t(timing->read_index) / kFrameBytes, v.written);
         const uint64_t ramp = std::max<uint64_t>(1, framesIn(options.ramp));
         const uint64_t count = std::max(v.written, from + hold + ramp) - from;
@@ -347,10 +354,13 @@ struct PulsePlayer::Impl {
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
         attr.tlength = static_cast<uint32_t>(framesIn(options.buffer) * kFrameBytes);
-        attr.prebuf = 0; // play from the first samples on
+        // Playback begins with the first frame written. Without prebuffering
+        // at all, a sink that mixes before that frame arrives counts the
+        // silence it mixed as played, and the clip's first block is lost.
+        attr.prebuf = static_cast<uint32_t>(kFrameBytes);
         attr.minreq = static_cast<uint32_t>(framesIn(options.request) * kFrameBytes);
         attr.fragsize = static_cast<uint32_t>(-1);
-        if (pa.pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+        if (pa.pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_EARLY_REQUESTS, nullptr, nullptr) < 0) {
             JT6_AUDIO_ERROR("playback cannot start: " + serverError());
             close(v);
             return false;

@@ -10,12 +10,14 @@ namespace libQVAudio {
 
 // How the player uses the sound server.
 struct PlayerOptions {
-    // Sound the server holds for a playing clip, and what it asks for at a
-    // time (how often the player's thread wakes while a clip plays). The
-    // server mixes about (buffer - 2 x request) / 2 ahead: a sink that cannot
-    // take back what it mixed (a null sink with norewinds) still plays that
-    // much after a stop. 20 / 5 ms: 5 ms ahead, 200 wake-ups per second.
-    std::chrono::milliseconds buffer{20};
+    // Sound the server holds for a playing clip: what a busy machine may
+    // delay the player's thread by without a dropout. A stop or a restart
+    // replaces it, so its length does not delay them.
+    std::chrono::milliseconds buffer{100};
+    // What the server asks for at a time: how often the player's thread
+    // wakes while a clip plays, and what the sink mixes ahead. A sink that
+    // cannot take back what it mixed (a null sink with norewinds) still plays
+    // that much after a stop.
     std::chrono::milliseconds request{5};
     // The fade that ends a stopped or replaced clip, so that it does not click.
     std::chrono::microseconds ramp{3000};
