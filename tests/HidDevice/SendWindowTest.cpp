@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <unistd.h>
 
 #include "HidDevice/DeviceManager/HidDeviceBuilder.h"
@@ -64,11 +65,15 @@ private:
 class MainHost : public SHostWnd {
 public:
     CHidDeviceBuilder* builder = nullptr;
+    // Runs as a device notification arrives, before presence handles it.
+    std::function<void()> onDeviceChange;
 
 protected:
     bool OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
         if (msg == WM_DEVICECHANGE && lParam != 0) {
+            if (onDeviceChange)
+                onDeviceChange();
             OnDeviceChange(*builder, kVid, kPid, wParam, reinterpret_cast<const jt6os::HidDeviceBroadcast*>(lParam));
             result = 0;
             return true;
@@ -303,6 +308,16 @@ TEST_F(SendWindowTest, UnplugDuringTheTransferReachesTheMainWindowThroughTheModa
     HidNotificationRegistration registration;
     ASSERT_TRUE(RegisterHidNotification(registration, uitest::App(), main.GetHwnd(), std::move(source)));
 
+    // The sender waits inside block 10's write until the removal notice is
+    // being handled, so neither the last block nor the end of the transfer
+    // can come before the notice: the notice has to be served by the
+    // transfer window's loop.
+    device->HoldAtBlock(10);
+    bool noticeHandled = false;
+    main.onDeviceChange = [&] {
+        noticeHandled = true;
+        device->ReleaseHold();
+    };
     watch.onMessage = [&](SendWindow&, const MSG& msg) {
         if (msg.message == WM_SEND_PROGRESS && msg.wParam == 32 * 10) {
             device->Unplug();
@@ -310,6 +325,9 @@ TEST_F(SendWindowTest, UnplugDuringTheTransferReachesTheMainWindowThroughTheModa
         }
     };
     LoadSoundIntoKey(services, kSound, 1);
+
+    EXPECT_TRUE(noticeHandled);
+    main.onDeviceChange = nullptr;
 
     EXPECT_FALSE(builder.GetDeviceManager()->IsOpen()) << "presence closed the device";
     EXPECT_EQ(watch.seen.back().msg, WM_SEND_DONE);

@@ -34,6 +34,22 @@ void SimDevice::UnplugAtBlock(int blockIndex)
     unplugAtBlock_ = blockIndex;
 }
 
+void SimDevice::HoldAtBlock(int blockIndex)
+{
+    std::lock_guard lock(mutex_);
+    holdAtBlock_ = blockIndex;
+    holdReleased_ = false;
+}
+
+void SimDevice::ReleaseHold()
+{
+    {
+        std::lock_guard lock(mutex_);
+        holdReleased_ = true;
+    }
+    changed_.notify_all();
+}
+
 void SimDevice::Unplug()
 {
     {
@@ -168,15 +184,20 @@ bool SimDevice::ReportLengths(jt6os::HidReportLengths& lengths, int& error)
 int SimDevice::Write(const uint8_t* report, int length)
 {
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        const uint8_t* frame = report + 1;
+        const bool isFrame = length >= 1 + kSimFrameLength;
+        const int block = isFrame && frame[0] == kDataCode ? frame[1] | (frame[2] << 8) : -1;
+        if (block >= 0 && block == holdAtBlock_) {
+            changed_.wait(lock, [this] { return holdReleased_; });
+            holdAtBlock_ = -1;
+        }
         if (!plugged_)
             return ENODEV;
         ++receivedCount_;
         if (recording_)
             received_.emplace_back(report, report + length);
-        const uint8_t* frame = report + 1;
-        const bool isFrame = length >= 1 + kSimFrameLength;
-        if (isFrame && frame[0] == kDataCode && unplugAtBlock_ >= 0 && (frame[1] | (frame[2] << 8)) == unplugAtBlock_) {
+        if (block >= 0 && block == unplugAtBlock_) {
             plugged_ = false;
             queueSize_ = 0;
             changed_.notify_all();

@@ -63,6 +63,12 @@ public:
     // The device is pulled out when the data request of this block arrives
     // (that write fails). -1: never.
     void UnplugAtBlock(int blockIndex);
+    // The data request of this block is held inside its write until
+    // ReleaseHold (an unplug meanwhile does not end the wait; the write then
+    // fails as the device is gone). -1: never. Lets a test act while the
+    // sender is known to be at that block.
+    void HoldAtBlock(int blockIndex);
+    void ReleaseHold();
     // Pulls the device out: open handles fail, reads in progress end with an
     // error, enumeration no longer lists it. Plug puts it back.
     void Unplug();
@@ -124,6 +130,8 @@ private:
     std::array<bool, 3> openFails_{}; // by HidAccess
     bool lengthsUnreadable_ = false;
     int unplugAtBlock_ = -1;
+    int holdAtBlock_ = -1;
+    bool holdReleased_ = false;
     std::vector<ReplyPlan> plans_;
     size_t nextPlan_ = 0;
     ReplyPlan defaultPlan_;
