@@ -10,7 +10,7 @@ CMAKE    = cmake -G Ninja -S .
 # one; every test that passed only on a retry is listed at the end.
 RUN_TESTS = scripts/test-stack scripts/run-tests
 
-.PHONY: setup run release check check-main check-sanitize bench package clean
+.PHONY: setup run release check check-main check-sanitize check-long bench package clean
 
 setup:
 	@scripts/setup
@@ -33,6 +33,13 @@ check-main:
 	$(CMAKE) -B build/check -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build/check -j $(JOBS)
 	$(RUN_TESTS) build/check -j $(JOBS)
+
+# The long variants, on the check tree: the device link's fault mixes with
+# ten times the transfers (a few minutes).
+check-long: setup
+	$(CMAKE) -B build/check -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build/check -j $(JOBS)
+	JT6_FAULT_MIX_SCALE=10 build/check/tests/HidDevice/hid_hostile_device_test --gtest_filter='*FaultMix*'
 
 # The tests labelled "sanitize" again, in an ASan+UBSan build and in a TSan build.
 check-sanitize:

@@ -43,6 +43,9 @@ bool CHidDeviceBuilder::OpenDevicePath(std::string_view path)
     if (!manager_)
         return false;
     currentDevicePath_.clear();
+    // The manager lets go of the old device before it is destroyed (it may
+    // still hold one that was lost).
+    manager_->Close();
     device_.reset();
     auto device = std::make_unique<CHidBase>(backend_, path);
     if (!manager_->Open(device.get(), protocol_))

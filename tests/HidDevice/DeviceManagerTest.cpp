@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "HidDevice/DeviceCommands.h"
 #include "HidDevice/DeviceManager/HidDeviceBuilder.h"
 #include "HidDevice/Protocol/FrameChecksum.h"
@@ -206,7 +208,7 @@ TEST_F(DeviceManagerTest, SendNotReceiveTriesFiveWrites)
     auto frame = DataFrame(4);
     EXPECT_TRUE(Manager().SendNotReceive(frame.data()));
     EXPECT_EQ(frame[39], FrameChecksum(frame.data(), 39));
-    sim->Unplug();
+    sim->SetWriteError(EIO);
     EXPECT_FALSE(Manager().SendNotReceive(frame.data()));
     const auto messages = log.Messages();
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "send failed. cmd=0x94"), 5);

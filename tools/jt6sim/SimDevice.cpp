@@ -50,6 +50,30 @@ void SimDevice::ReleaseHold()
     changed_.notify_all();
 }
 
+void SimDevice::SetWriteStall(uint32_t stallMs)
+{
+    std::lock_guard lock(mutex_);
+    writeStallMs_ = stallMs;
+}
+
+void SimDevice::SetWriteError(int error)
+{
+    std::lock_guard lock(mutex_);
+    writeError_ = error;
+}
+
+std::vector<uint8_t> SimDevice::StoredSound()
+{
+    std::lock_guard lock(mutex_);
+    return stored_;
+}
+
+int SimDevice::MissingBlockCount()
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count(blockStored_.begin(), blockStored_.end(), false));
+}
+
 void SimDevice::Unplug()
 {
     {
@@ -181,10 +205,19 @@ bool SimDevice::ReportLengths(jt6os::HidReportLengths& lengths, int& error)
     return true;
 }
 
-int SimDevice::Write(const uint8_t* report, int length)
+int SimDevice::Write(const uint8_t* report, int length, int timeoutMs)
 {
     {
         std::unique_lock lock(mutex_);
+        if (writeStallMs_ > 0) {
+            const bool timesOut = timeoutMs >= 0 && static_cast<uint32_t>(timeoutMs) < writeStallMs_;
+            const auto stall = std::chrono::milliseconds(timesOut ? timeoutMs : writeStallMs_);
+            changed_.wait_for(lock, stall, [this] { return !plugged_; });
+            if (!plugged_)
+                return ENODEV;
+            if (timesOut)
+                return ETIMEDOUT;
+        }
         const uint8_t* frame = report + 1;
         const bool isFrame = length >= 1 + kSimFrameLength;
         const int block = isFrame && frame[0] == kDataCode ? frame[1] | (frame[2] << 8) : -1;
@@ -194,6 +227,8 @@ int SimDevice::Write(const uint8_t* report, int length)
         }
         if (!plugged_)
             return ENODEV;
+        if (writeError_ != 0)
+            return writeError_;
         ++receivedCount_;
         if (recording_)
             received_.emplace_back(report, report + length);
@@ -220,27 +255,53 @@ void SimDevice::AnswerLocked(const uint8_t* request)
         return;
     const ReplyPlan plan = nextPlan_ < plans_.size() ? plans_[nextPlan_++] : defaultPlan_;
     const Clock::time_point now = Clock::now();
-    if (plan.unsolicitedFirst) {
-        SimFrame unsolicited{};
-        unsolicited[0] = kSimUnsolicitedCode;
-        unsolicited[3] = 0xFF;
-        unsolicited[kSimFrameLength - 1] = FrameChecksum(unsolicited.data(), kSimFrameLength - 1);
+    SimFrame unsolicited{};
+    unsolicited[0] = kSimUnsolicitedCode;
+    unsolicited[3] = 0xFF;
+    unsolicited[kSimFrameLength - 1] = FrameChecksum(unsolicited.data(), kSimFrameLength - 1);
+    for (int i = plan.unsolicitedFirst ? -1 : 0; i < plan.flood; ++i)
         QueueFrameLocked(unsolicited, now);
-    }
-    if (plan.fault == ReplyFault::NoReply)
+    const ReplyFault fault = plan.fault;
+    if (fault == ReplyFault::NoReply)
+        return;
+    if (fault != ReplyFault::BadFlag && fault != ReplyFault::WrongCode)
+        StoreLocked(request);
+    if (fault == ReplyFault::ReplyLost)
         return;
     SimFrame reply{};
-    reply[0] = static_cast<uint8_t>(request[0] + 1);
+    reply[0] = static_cast<uint8_t>(request[0] + (fault == ReplyFault::WrongCode ? 3 : 1));
     reply[1] = request[1];
     reply[2] = request[2];
-    reply[3] = plan.fault == ReplyFault::BadFlag ? 0x00 : 0xFF;
+    reply[3] = fault == ReplyFault::BadFlag ? 0x00 : 0xFF;
     reply[kSimFrameLength - 1] = FrameChecksum(reply.data(), kSimFrameLength - 1);
-    if (plan.fault == ReplyFault::BadChecksum)
+    if (fault == ReplyFault::BadChecksum)
         reply[kSimFrameLength - 1] ^= 0x5A;
-    QueueFrameLocked(reply, now + std::chrono::milliseconds(plan.delayMs));
+    const int length = fault == ReplyFault::ShortReport ? 12 : fault == ReplyFault::LongReport ? 64 : 0;
+    const Clock::time_point due = now + std::chrono::milliseconds(plan.delayMs);
+    QueueFrameLocked(reply, due, length);
+    if (fault == ReplyFault::Duplicate)
+        QueueFrameLocked(reply, due);
 }
 
-void SimDevice::QueueFrameLocked(const SimFrame& frame, Clock::time_point due)
+void SimDevice::StoreLocked(const uint8_t* request)
+{
+    constexpr size_t kBlockBytes = 32;
+    constexpr size_t kPayloadAt = 4;
+    if (request[0] == kBeginCode) {
+        const size_t blocks = request[5] | (request[6] << 8);
+        stored_.assign(blocks * kBlockBytes, 0);
+        blockStored_.assign(blocks, false);
+        return;
+    }
+    const size_t block = request[1] | (request[2] << 8);
+    if (block >= blockStored_.size())
+        return;
+    const size_t at = block * kBlockBytes;
+    std::memcpy(stored_.data() + at, request + kPayloadAt, std::min(kBlockBytes, stored_.size() - at));
+    blockStored_[block] = true;
+}
+
+void SimDevice::QueueFrameLocked(const SimFrame& frame, Clock::time_point due, int length)
 {
     if (!plugged_)
         return;
@@ -251,7 +312,7 @@ void SimDevice::QueueFrameLocked(const SimFrame& frame, Clock::time_point due)
     InputReport& slot = queue_[(queueHead_ + queueSize_) % kQueueSlots];
     slot.bytes.fill(0);
     std::memcpy(slot.bytes.data() + 1, frame.data(), kSimFrameLength);
-    slot.length = std::clamp(config_.inputReportLength, 1, static_cast<int>(slot.bytes.size()));
+    slot.length = std::clamp(length > 0 ? length : config_.inputReportLength, 1, static_cast<int>(slot.bytes.size()));
     slot.due = due;
     ++queueSize_;
 }

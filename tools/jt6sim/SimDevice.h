@@ -30,9 +30,14 @@ struct SimDeviceConfig {
 
 enum class ReplyFault {
     None,        // a correct reply
-    NoReply,     // the request is swallowed
-    BadChecksum, // the reply's checksum byte is wrong
-    BadFlag,     // the reply's status flag is 0x00 (checksum right)
+    NoReply,     // the request is swallowed: nothing stored, no reply
+    ReplyLost,   // the block is stored, but its reply never arrives
+    Duplicate,   // the block is stored and acknowledged twice
+    BadChecksum, // stored; the reply's checksum byte is wrong
+    BadFlag,     // refused: the reply's status flag is 0x00 (checksum right)
+    WrongCode,   // swallowed; a reply with another code arrives instead
+    ShortReport, // stored; the reply comes as a 12-byte input report
+    LongReport,  // stored; the reply comes as a 64-byte input report
 };
 
 // How the device answers one request.
@@ -42,6 +47,8 @@ struct ReplyPlan {
     uint32_t delayMs = 0;
     // A frame answering nothing (code kSimUnsolicitedCode) arrives first.
     bool unsolicitedFirst = false;
+    // This many more such frames arrive at once (a flood).
+    int flood = 0;
 };
 
 // Byte 0 of the frames the device sends on its own.
@@ -69,6 +76,12 @@ public:
     // sender is known to be at that block.
     void HoldAtBlock(int blockIndex);
     void ReleaseHold();
+    // Writes wait this long before the device takes them (a device that
+    // stops taking reports); a write whose time-out is shorter fails with
+    // ETIMEDOUT, and the report is not received.
+    void SetWriteStall(uint32_t stallMs);
+    // Writes fail with this errno value (0: they do not).
+    void SetWriteError(int error);
     // Pulls the device out: open handles fail, reads in progress end with an
     // error, enumeration no longer lists it. Plug puts it back.
     void Unplug();
@@ -82,6 +95,13 @@ public:
     void SetReportLengthsUnreadable(bool unreadable);
     // Queues an input report carrying frame (with its own checksum as given).
     void SendFrame(const SimFrame& frame);
+
+    // --- What the device holds ---
+    // The sound of the last acknowledged begin request, in whole blocks: the
+    // bytes of every block the device acknowledged as stored (0 elsewhere);
+    // and the number of its blocks not stored.
+    std::vector<uint8_t> StoredSound();
+    int MissingBlockCount();
 
     // --- Record ---
     // Every report written to the device, report-ID byte included.
@@ -105,7 +125,7 @@ public:
     int OpenHandle(jt6os::HidAccess access);
     void CloseHandle();
     bool ReportLengths(jt6os::HidReportLengths& lengths, int& error);
-    int Write(const uint8_t* report, int length);
+    int Write(const uint8_t* report, int length, int timeoutMs);
     jt6os::HidReadResult Read(HandleState& handle, uint8_t* buffer, int capacity, int timeoutMs);
     void Wake(HandleState& handle);
 
@@ -118,8 +138,9 @@ private:
         Clock::time_point due;
     };
 
-    void QueueFrameLocked(const SimFrame& frame, Clock::time_point due);
+    void QueueFrameLocked(const SimFrame& frame, Clock::time_point due, int length = 0);
     void AnswerLocked(const uint8_t* request);
+    void StoreLocked(const uint8_t* request);
 
     const SimDeviceConfig config_;
     const std::string path_;
@@ -139,6 +160,10 @@ private:
     std::vector<std::vector<uint8_t>> received_;
     size_t receivedCount_ = 0;
     int badRequests_ = 0;
+    uint32_t writeStallMs_ = 0;
+    int writeError_ = 0;
+    std::vector<uint8_t> stored_;
+    std::vector<bool> blockStored_;
     int openHandles_ = 0;
     // Input reports in arrival order: a ring of kQueueSlots; the oldest is
     // dropped when it is full, as a kernel buffer does.
