@@ -9,7 +9,8 @@
 using jt6os::HidAccess;
 using jt6os::HidReadStatus;
 
-int EnumDevices(jt6os::IHidBackend& backend, HidPathList* paths, uint16_t vendorId, uint16_t productId)
+int EnumDevices(jt6os::IHidBackend& backend, HidPathList* paths, uint16_t vendorId, uint16_t productId,
+                std::vector<HidOpenFailure>* failures)
 {
     int count = 0;
     int error = 0;
@@ -18,8 +19,11 @@ int EnumDevices(jt6os::IHidBackend& backend, HidPathList* paths, uint16_t vendor
             if (info.vendorId != vendorId || info.productId != productId)
                 return;
             int openError = 0;
-            if (!backend.Open(info.path, HidAccess::ReadWrite, openError))
+            if (!backend.Open(info.path, HidAccess::ReadWrite, openError)) {
+                if (failures)
+                    failures->push_back({info.path, openError});
                 return;
+            }
             if (paths && count < kMaxFoundDevices)
                 (*paths)[count] = info.path.substr(0, kMaxDevicePathLength);
             ++count;

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "HidDevice/Device/ICommunicateDevice.h"
 #include "platform/os/HidBackend.h"
@@ -18,13 +19,21 @@ inline constexpr int kMaxDevicePathLength = 259;
 
 using HidPathList = std::array<std::string, kMaxFoundDevices>;
 
+// A matching interface that did not open, and why (errno value).
+struct HidOpenFailure {
+    std::string path;
+    int error = 0;
+};
+
 // Counts the HID interfaces of backend whose vendor and product id both
 // match, and stores the paths of the first kMaxFoundDevices of them into
 // paths (when given) in enumeration order. An interface that cannot be opened
 // for reading and writing (for example because another program holds it) is
-// neither stored nor counted. When the enumeration breaks off, the failure is
-// logged and the count reached so far is returned.
-int EnumDevices(jt6os::IHidBackend& backend, HidPathList* paths, uint16_t vendorId, uint16_t productId);
+// neither stored nor counted, and says nothing; it is added to failures when
+// given. When the enumeration breaks off, the failure is logged and the count
+// reached so far is returned.
+int EnumDevices(jt6os::IHidBackend& backend, HidPathList* paths, uint16_t vendorId, uint16_t productId,
+                std::vector<HidOpenFailure>* failures = nullptr);
 
 // One HID interface, reached through a backend. The path is opened twice,
 // for writing and for reading, so one Write and one Read can run on two

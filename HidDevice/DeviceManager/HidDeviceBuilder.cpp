@@ -1,6 +1,10 @@
 #include "HidDevice/DeviceManager/HidDeviceBuilder.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "HidDevice/LogError.h"
 
 CHidDeviceBuilder::CHidDeviceBuilder(jt6os::IHidBackend& backend) : backend_(backend) {}
 
@@ -31,8 +35,15 @@ int CHidDeviceBuilder::FindDevices(uint16_t vendorId, uint16_t productId)
         path.clear();
     vendorId_ = vendorId;
     productId_ = productId;
-    const int present = EnumDevices(backend_, &foundPaths_, vendorId, productId);
+    std::vector<HidOpenFailure> failures;
+    const int present = EnumDevices(backend_, &foundPaths_, vendorId, productId, &failures);
     foundCount_ = std::min(present, kMaxFoundDevices);
+    sawInaccessible_ = false;
+    for (const HidOpenFailure& failure : failures) {
+        sawInaccessible_ = sawInaccessible_ || failure.error == EACCES || failure.error == EPERM;
+        if (reportedFailures_.insert(failure.path).second)
+            LogError("cannot open device %s: %s", failure.path.c_str(), std::strerror(failure.error));
+    }
     return present;
 }
 

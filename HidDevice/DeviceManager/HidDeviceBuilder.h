@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -31,9 +32,13 @@ public:
     // Creates the device manager (and its receive thread) for protocol, which
     // is borrowed. False without a protocol or when the manager cannot work.
     [[nodiscard]] bool Init(ICommProtocol* protocol);
-    // Finds the matching interfaces; returns how many are present (may exceed
-    // the kMaxFoundDevices paths kept).
+    // Finds the matching interfaces; returns how many are present and open
+    // (may exceed the kMaxFoundDevices paths kept). Why a matching interface
+    // did not open is logged once per interface for the builder's life.
     int FindDevices(uint16_t vendorId, uint16_t productId);
+    // Whether the last FindDevices saw a matching interface that this user
+    // may not open (EACCES or EPERM: no udev rule, or another seat's device).
+    bool SawInaccessibleDevice() const { return sawInaccessible_; }
     // Opens found path 0 (only that one is ever tried). Call only while the
     // manager has no device open.
     [[nodiscard]] bool OpenFirstDevice();
@@ -58,5 +63,7 @@ private:
     std::string currentDevicePath_;
     uint16_t vendorId_ = 0;
     uint16_t productId_ = 0;
+    bool sawInaccessible_ = false;
+    std::set<std::string> reportedFailures_;
     CSendWorkers sendWorkers_;
 };

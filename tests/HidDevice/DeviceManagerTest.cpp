@@ -213,3 +213,19 @@ TEST_F(DeviceManagerTest, SendNotReceiveTriesFiveWrites)
     const auto messages = log.Messages();
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "send failed. cmd=0x94"), 5);
 }
+
+TEST_F(DeviceManagerTest, InterfacesThatDoNotOpenAreLoggedOncePerNode)
+{
+    auto held = backend.AddDevice();
+    held->SetHeldExclusively(true);
+    sim->SetOpenFails(jt6os::HidAccess::ReadWrite, true); // no udev rule
+    for (int pass = 0; pass < 3; ++pass)
+        EXPECT_EQ(builder.FindDevices(0x34B7, 0x0A06), 0);
+    EXPECT_TRUE(builder.SawInaccessibleDevice());
+    EXPECT_EQ(log.Messages(), (Messages{"cannot open device " + sim->Path() + ": Permission denied",
+                                        "cannot open device " + held->Path() + ": Device or resource busy"}));
+
+    sim->SetOpenFails(jt6os::HidAccess::ReadWrite, false);
+    EXPECT_EQ(builder.FindDevices(0x34B7, 0x0A06), 1);
+    EXPECT_FALSE(builder.SawInaccessibleDevice()) << "only a busy device is left";
+}

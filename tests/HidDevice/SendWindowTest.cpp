@@ -285,6 +285,30 @@ TEST_F(SendWindowTest, NoDeviceShowsNothingAndMissingClipSaysSo)
     EXPECT_EQ(device->ReceivedCount(), 0u);
 }
 
+TEST_F(SendWindowTest, ADevicePresentButNotAccessibleSaysHowToFixIt)
+{
+    SetClip(100);
+    builder.GetDeviceManager()->Close();
+    device->SetOpenFails(jt6os::HidAccess::ReadWrite, true);
+    services.deviceInaccessible = [this] {
+        (void)builder.FindDevices(kVid, kPid);
+        return builder.SawInaccessibleDevice();
+    };
+    LoadSoundIntoKey(services, kSound, 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].owner, main.GetHwnd());
+    EXPECT_EQ(errors[0].text, kDeviceInaccessibleText);
+    EXPECT_NE(errors[0].text.find("70-velkor-jt6.rules"), std::string::npos);
+    EXPECT_EQ(errors[0].caption, "错误");
+    EXPECT_TRUE(watch.seen.empty()) << "no transfer window";
+
+    errors.clear();
+    device->SetOpenFails(jt6os::HidAccess::ReadWrite, false);
+    device->Unplug();
+    LoadSoundIntoKey(services, kSound, 1);
+    EXPECT_TRUE(errors.empty()) << "no device at all: nothing to say";
+}
+
 TEST_F(SendWindowTest, WorkerThatCannotStartEndsTheWindowWithAMessageOwnedByIt)
 {
     SetClip(100);
