@@ -24,6 +24,17 @@ bool CHidDeviceBuilder::Init(ICommProtocol* protocol)
     auto manager = std::make_unique<CDeviceManager>();
     if (!manager->HasReceiveThread())
         return false;
+    manager->SetLostHandler([this] {
+        std::function<void(const std::string&)> notice;
+        std::string path;
+        {
+            std::lock_guard lock(lostMutex_);
+            notice = lostNotice_;
+            path = lostPath_;
+        }
+        if (notice)
+            notice(path);
+    });
     manager_ = std::move(manager);
     protocol_ = protocol;
     return true;
@@ -47,6 +58,12 @@ int CHidDeviceBuilder::FindDevices(uint16_t vendorId, uint16_t productId)
     return present;
 }
 
+void CHidDeviceBuilder::SetLostNotice(std::function<void(const std::string& path)> notice)
+{
+    std::lock_guard lock(lostMutex_);
+    lostNotice_ = std::move(notice);
+}
+
 bool CHidDeviceBuilder::OpenFirstDevice() { return OpenDevicePath(foundPaths_[0]); }
 
 bool CHidDeviceBuilder::OpenDevicePath(std::string_view path)
@@ -59,6 +76,10 @@ bool CHidDeviceBuilder::OpenDevicePath(std::string_view path)
     manager_->Close();
     device_.reset();
     auto device = std::make_unique<CHidBase>(backend_, path);
+    {
+        std::lock_guard lock(lostMutex_);
+        lostPath_ = device->GetPath();
+    }
     if (!manager_->Open(device.get(), protocol_))
         return false;
     device_ = std::move(device);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -47,6 +49,12 @@ public:
     // The path of the device opened last; empty when none.
     std::string_view GetCurrentDevicePath() const { return currentDevicePath_; }
 
+    // Called, on the receive thread, with the path of the open device when
+    // the link finds it gone (see CDeviceManager): the owner queues a removal
+    // notice for it, so that presence runs its recovery even when the system
+    // sends none. Thread-safe.
+    void SetLostNotice(std::function<void(const std::string& path)> notice);
+
     CDeviceManager* GetDeviceManager() const { return manager_.get(); }
     // Where a transfer window leaves a worker that has not ended.
     CSendWorkers& GetSendWorkers() { return sendWorkers_; }
@@ -64,6 +72,10 @@ private:
     uint16_t vendorId_ = 0;
     uint16_t productId_ = 0;
     bool sawInaccessible_ = false;
+    // The lost notice and the path it names, shared with the receive thread.
+    std::mutex lostMutex_;
+    std::function<void(const std::string&)> lostNotice_;
+    std::string lostPath_;
     std::set<std::string> reportedFailures_;
     CSendWorkers sendWorkers_;
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <poll.h>
 #include <unistd.h>
 
 #include "HidDevice/DeviceManager/HidDeviceBuilder.h"
@@ -283,6 +284,35 @@ TEST_F(SendWindowTest, NoDeviceShowsNothingAndMissingClipSaysSo)
     EXPECT_TRUE(errors.empty());
     EXPECT_TRUE(watch.seen.empty()) << "no window";
     EXPECT_EQ(device->ReceivedCount(), 0u);
+}
+
+TEST_F(SendWindowTest, ADeviceGoneWithoutANoticeIsRecoveredByTheLinksOwnNotice)
+{
+    SetClip(100);
+    HidNotificationRegistration registration;
+    ASSERT_TRUE(
+        RegisterHidNotification(registration, uitest::App(), main.GetHwnd(), std::make_unique<PipeHotplugSource>()));
+    builder.SetLostNotice(
+        [notices = registration->GetRemovalNotices()](const std::string& path) { notices->Post(path); });
+    int noticesServed = 0;
+    main.onDeviceChange = [&] {
+        ++noticesServed;
+        device->Plug(); // back by the time presence looks for it
+    };
+
+    device->Unplug(); // the system's removal notice is lost
+    pollfd notice{registration->GetRemovalNotices()->GetFd(), POLLIN, 0};
+    ASSERT_EQ(poll(&notice, 1, 5000), 1) << "the link raised a notice of its own";
+    for (int pass = 0; pass < 100 && noticesServed == 0; ++pass)
+        uitest::App().ProcessPendingEvents();
+    EXPECT_EQ(noticesServed, 1);
+    ASSERT_TRUE(builder.GetDeviceManager()->IsOpen()) << "presence reopened the device";
+
+    LoadSoundIntoKey(services, kSound, 1);
+    EXPECT_EQ(watch.seen.back().wParam, static_cast<WPARAM>(kSendSucceeded));
+    EXPECT_EQ(device->MissingBlockCount(), 0);
+    builder.SetLostNotice(nullptr);
+    main.onDeviceChange = nullptr;
 }
 
 TEST_F(SendWindowTest, ADevicePresentButNotAccessibleSaysHowToFixIt)
