@@ -239,9 +239,9 @@ TEST_F(HostileDeviceTest, FaultMixTable)
         if (mix.faults.empty())
             cleanMs = ms;
         EXPECT_EQ(lostAsSuccess, 0) << "transfers that reported success with blocks missing";
-        std::printf("%-50s %4d transfers, %4d succeeded, %4d faults, %7.1f ms each (+%.1f over clean), %.1f ms "
-                    "per fault\n",
-                    mix.what, transfers, succeeded, faultsPlanned, ms, ms - cleanMs,
+        std::printf("%-50s %4d transfers, %4d succeeded (%d with blocks missing), %4d faults, %7.1f ms each (+%.1f "
+                    "over clean), %.1f ms per fault\n",
+                    mix.what, transfers, succeeded, lostAsSuccess, faultsPlanned, ms, ms - cleanMs,
                     faultsPlanned ? (ms - cleanMs) * transfers / faultsPlanned : 0.0);
         if (mix.faults.empty()) {
             EXPECT_EQ(succeeded, transfers);

@@ -279,8 +279,10 @@ void SimDevice::AnswerLocked(const uint8_t* request)
     const int length = fault == ReplyFault::ShortReport ? 12 : fault == ReplyFault::LongReport ? 64 : 0;
     const Clock::time_point due = now + std::chrono::milliseconds(plan.delayMs);
     QueueFrameLocked(reply, due, length);
+    // The copy sits in the input buffer unnoticed by a waiting reader until
+    // the next request is written, as when the reading thread is slow.
     if (fault == ReplyFault::Duplicate)
-        QueueFrameLocked(reply, due);
+        QueueFrameLocked(reply, due, length, true);
 }
 
 void SimDevice::StoreLocked(const uint8_t* request)
@@ -301,20 +303,39 @@ void SimDevice::StoreLocked(const uint8_t* request)
     blockStored_[block] = true;
 }
 
-void SimDevice::QueueFrameLocked(const SimFrame& frame, Clock::time_point due, int length)
+void SimDevice::QueueFrameLocked(const SimFrame& frame, Clock::time_point due, int length, bool unnoticed)
 {
     if (!plugged_)
         return;
     if (queueSize_ == kQueueSlots) {
-        queueHead_ = (queueHead_ + 1) % kQueueSlots;
+        std::move(queue_.begin() + 1, queue_.end(), queue_.begin());
         --queueSize_;
     }
-    InputReport& slot = queue_[(queueHead_ + queueSize_) % kQueueSlots];
+    InputReport& slot = queue_[static_cast<size_t>(queueSize_)];
     slot.bytes.fill(0);
     std::memcpy(slot.bytes.data() + 1, frame.data(), kSimFrameLength);
     slot.length = std::clamp(length > 0 ? length : config_.inputReportLength, 1, static_cast<int>(slot.bytes.size()));
     slot.due = due;
+    slot.unnoticedUntilWrite = unnoticed ? receivedCount_ : kNoticed;
     ++queueSize_;
+}
+
+int SimDevice::NextReportLocked(Clock::time_point now, bool probe, Clock::time_point& nextDue) const
+{
+    int next = -1;
+    nextDue = Clock::time_point::max();
+    for (int i = 0; i < queueSize_; ++i) {
+        const InputReport& report = queue_[static_cast<size_t>(i)];
+        const bool noticed =
+            probe || report.unnoticedUntilWrite == kNoticed || receivedCount_ > report.unnoticedUntilWrite;
+        if (!noticed)
+            continue;
+        if (report.due <= now && (next < 0 || report.due < queue_[static_cast<size_t>(next)].due))
+            next = i;
+        else if (report.due > now && report.due < nextDue)
+            nextDue = report.due;
+    }
+    return next;
 }
 
 jt6os::HidReadResult SimDevice::Read(HandleState& handle, uint8_t* buffer, int capacity, int timeoutMs)
@@ -330,25 +351,23 @@ jt6os::HidReadResult SimDevice::Read(HandleState& handle, uint8_t* buffer, int c
             return {jt6os::HidReadStatus::Woken, 0, 0};
         }
         const Clock::time_point now = Clock::now();
-        if (queueSize_ > 0 && queue_[queueHead_].due <= now) {
-            const InputReport& report = queue_[queueHead_];
+        Clock::time_point nextDue;
+        const int next = NextReportLocked(now, timeoutMs == 0, nextDue);
+        if (next >= 0) {
+            const InputReport& report = queue_[static_cast<size_t>(next)];
             const int n = std::min(report.length, capacity);
             std::memcpy(buffer, report.bytes.data(), static_cast<size_t>(n));
-            queueHead_ = (queueHead_ + 1) % kQueueSlots;
+            std::move(queue_.begin() + next + 1, queue_.begin() + queueSize_, queue_.begin() + next);
             --queueSize_;
             return {jt6os::HidReadStatus::Report, n, 0};
         }
         if (limited && now >= deadline)
             return {jt6os::HidReadStatus::TimedOut, 0, 0};
-        const bool dueSoon = queueSize_ > 0;
-        if (!limited && !dueSoon)
+        const Clock::time_point until = limited ? std::min(deadline, nextDue) : nextDue;
+        if (until == Clock::time_point::max())
             changed_.wait(lock);
-        else {
-            Clock::time_point until = limited ? deadline : queue_[queueHead_].due;
-            if (dueSoon && queue_[queueHead_].due < until)
-                until = queue_[queueHead_].due;
+        else
             changed_.wait_until(lock, until);
-        }
     }
 }
 

@@ -32,7 +32,10 @@ enum class ReplyFault {
     None,        // a correct reply
     NoReply,     // the request is swallowed: nothing stored, no reply
     ReplyLost,   // the block is stored, but its reply never arrives
-    Duplicate,   // the block is stored and acknowledged twice
+    Duplicate,   // the block is stored and acknowledged twice; the second copy
+                 // is noticed by a waiting read only once the next request is
+                 // written (a look at the buffer, a read with time-out 0, sees
+                 // it at once)
     BadChecksum, // stored; the reply's checksum byte is wrong
     BadFlag,     // refused: the reply's status flag is 0x00 (checksum right)
     WrongCode,   // swallowed; a reply with another code arrives instead
@@ -43,7 +46,8 @@ enum class ReplyFault {
 // How the device answers one request.
 struct ReplyPlan {
     ReplyFault fault = ReplyFault::None;
-    // The reply becomes readable this long after the request.
+    // The reply becomes readable this long after the request; replies that
+    // come due meanwhile are not held up by it.
     uint32_t delayMs = 0;
     // A frame answering nothing (code kSimUnsolicitedCode) arrives first.
     bool unsolicitedFirst = false;
@@ -132,13 +136,20 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     static constexpr int kQueueSlots = 64;
+    static constexpr size_t kNoticed = static_cast<size_t>(-1);
     struct InputReport {
         std::array<uint8_t, 128> bytes{};
         int length = 0;
         Clock::time_point due;
+        // Hidden from waiting reads until more than this many reports were
+        // written; kNoticed: never hidden.
+        size_t unnoticedUntilWrite = kNoticed;
     };
 
-    void QueueFrameLocked(const SimFrame& frame, Clock::time_point due, int length = 0);
+    void QueueFrameLocked(const SimFrame& frame, Clock::time_point due, int length = 0, bool unnoticed = false);
+    // The index of the report a read takes now (the earliest due; a probe
+    // sees unnoticed ones too), or -1, with the next due time of the others.
+    int NextReportLocked(Clock::time_point now, bool probe, Clock::time_point& nextDue) const;
     void AnswerLocked(const uint8_t* request);
     void StoreLocked(const uint8_t* request);
 
@@ -165,10 +176,10 @@ private:
     std::vector<uint8_t> stored_;
     std::vector<bool> blockStored_;
     int openHandles_ = 0;
-    // Input reports in arrival order: a ring of kQueueSlots; the oldest is
-    // dropped when it is full, as a kernel buffer does.
+    // Input reports in the order they were queued, read in the order they
+    // come due; the oldest is dropped when kQueueSlots are queued, as a
+    // kernel buffer does.
     std::array<InputReport, kQueueSlots> queue_{};
-    int queueHead_ = 0;
     int queueSize_ = 0;
 };
 
