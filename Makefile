@@ -34,13 +34,15 @@ check-main:
 	cmake --build build/check -j $(JOBS)
 	$(RUN_TESTS) build/check -j $(JOBS)
 
-# The long variants of the tests that take JT6_LONG=1 (e.g. 200 saves killed
-# with SIGKILL instead of 10), in the check tree.
+# The long variants of some tests, on the check tree: 200 settings saves killed
+# with SIGKILL instead of 10 (JT6_LONG=1), and the device link's fault mixes
+# with ten times the transfers (a few minutes).
 LONG_TESTS = board_settings_kill_test
 check-long: setup
 	$(CMAKE) -B build/check -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build/check -j $(JOBS)
 	JT6_LONG=1 $(RUN_TESTS) build/check -j $(JOBS) -R '^($(LONG_TESTS))\.'
+	JT6_FAULT_MIX_SCALE=10 build/check/tests/HidDevice/hid_hostile_device_test --gtest_filter='*FaultMix*'
 
 # The tests labelled "sanitize" again, in an ASan+UBSan build and in a TSan build.
 check-sanitize:

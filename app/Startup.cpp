@@ -54,6 +54,10 @@ bool RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignal
     SApplication& app = *shell.app;
     // Without the registration (logged) a device is still found at start-up.
     (void)RegisterHidNotification(shell.hidNotification, app, window.GetHwnd());
+    // A device the link finds gone gets a removal notice of its own.
+    if (shell.hidNotification && shell.device.builder)
+        shell.device.builder->SetLostNotice(
+            [notices = shell.hidNotification->GetRemovalNotices()](const std::string& path) { notices->Post(path); });
 
     int instanceWatch = 0;
     if (shell.instance && shell.instance->ListenFd() >= 0) {

@@ -9,7 +9,8 @@
 using jt6os::HidAccess;
 using jt6os::HidReadStatus;
 
-int EnumDevices(jt6os::IHidBackend& backend, HidPathList* paths, uint16_t vendorId, uint16_t productId)
+int EnumDevices(jt6os::IHidBackend& backend, HidPathList* paths, uint16_t vendorId, uint16_t productId,
+                std::vector<HidOpenFailure>* failures)
 {
     int count = 0;
     int error = 0;
@@ -18,8 +19,11 @@ int EnumDevices(jt6os::IHidBackend& backend, HidPathList* paths, uint16_t vendor
             if (info.vendorId != vendorId || info.productId != productId)
                 return;
             int openError = 0;
-            if (!backend.Open(info.path, HidAccess::ReadWrite, openError))
+            if (!backend.Open(info.path, HidAccess::ReadWrite, openError)) {
+                if (failures)
+                    failures->push_back({info.path, openError});
                 return;
+            }
             if (paths && count < kMaxFoundDevices)
                 (*paths)[count] = info.path.substr(0, kMaxDevicePathLength);
             ++count;
@@ -41,7 +45,7 @@ CHidBase::CHidBase(jt6os::IHidBackend& backend, std::string_view path)
 
 CHidBase::~CHidBase() { CloseDevice(); }
 
-bool CHidBase::IsOpen() const { return writeHandle_ && readHandle_; }
+bool CHidBase::IsOpen() const { return open_.load(); }
 
 bool CHidBase::OpenDevice()
 {
@@ -74,28 +78,42 @@ bool CHidBase::OpenDevice()
     if (!readHandle)
         return false;
 
-    std::scoped_lock lock(writeMutex_, readMutex_);
+    std::scoped_lock lock(writeMutex_, readMutex_, handleMutex_);
     writeHandle_ = std::move(writeHandle);
     readHandle_ = std::move(readHandle);
     inputReportLength_ = lengths.input;
     outputReportLength_ = lengths.output;
+    open_.store(true);
     return true;
 }
 
 void CHidBase::CloseDevice()
 {
     closing_.store(true);
-    if (readHandle_)
-        readHandle_->Wake();
-    std::scoped_lock lock(writeMutex_, readMutex_);
+    CancelRead();
+    std::scoped_lock lock(writeMutex_, readMutex_, handleMutex_);
     closing_.store(false);
+    open_.store(false);
     writeHandle_.reset();
     readHandle_.reset();
     inputReportLength_ = 0;
     outputReportLength_ = 0;
 }
 
-bool CHidBase::Write(const uint8_t* data, int length)
+namespace {
+
+int HandleTimeout(uint32_t timeoutMs)
+{
+    return timeoutMs == kWaitForever ? jt6os::kHidWaitForever
+           : timeoutMs > 0x7FFFFFFFu ? 0x7FFFFFFF
+                                     : static_cast<int>(timeoutMs);
+}
+
+bool IsGoneError(int error) { return error == ENODEV || error == ENXIO; }
+
+} // namespace
+
+bool CHidBase::Write(const uint8_t* data, int length, uint32_t timeoutMs)
 {
     std::lock_guard lock(writeMutex_);
     if (!data || length <= 0 || length > outputReportLength_ - 1) {
@@ -108,7 +126,7 @@ bool CHidBase::Write(const uint8_t* data, int length)
     }
     std::memset(writeBuffer_, 0, sizeof writeBuffer_);
     std::memcpy(writeBuffer_ + 1, data, static_cast<size_t>(length));
-    const int error = writeHandle_->WriteReport(writeBuffer_, outputReportLength_);
+    const int error = writeHandle_->WriteReport(writeBuffer_, outputReportLength_, HandleTimeout(timeoutMs));
     if (error != 0) {
         LogError("error code %ld", static_cast<long>(error));
         return false;
@@ -116,29 +134,33 @@ bool CHidBase::Write(const uint8_t* data, int length)
     return true;
 }
 
-bool CHidBase::Read(const uint8_t** out, uint32_t timeoutMs)
+DeviceRead CHidBase::Read(const uint8_t** out, uint32_t timeoutMs)
 {
     std::lock_guard lock(readMutex_);
     if (closing_.load())
-        return false;
+        return DeviceRead::Failed;
     if (!readHandle_) {
         LogError("Please OpenDevice before Read.");
-        return false;
+        return DeviceRead::Failed;
     }
     std::memset(readBuffer_, 0, sizeof readBuffer_);
-    const int wait = timeoutMs == kWaitForever ? jt6os::kHidWaitForever
-                     : timeoutMs > 0x7FFFFFFFu ? 0x7FFFFFFF
-                                               : static_cast<int>(timeoutMs);
-    const jt6os::HidReadResult result = readHandle_->ReadReport(readBuffer_, inputReportLength_, wait);
-    if (result.status != HidReadStatus::Report && result.status != HidReadStatus::Woken)
-        return false;
-    if (out)
-        *out = readBuffer_ + 1;
-    return true;
+    const jt6os::HidReadResult result =
+        readHandle_->ReadReport(readBuffer_, inputReportLength_, HandleTimeout(timeoutMs));
+    switch (result.status) {
+    case HidReadStatus::Report:
+        if (out)
+            *out = readBuffer_ + 1;
+        return DeviceRead::Report;
+    case HidReadStatus::Woken: return DeviceRead::Woken;
+    case HidReadStatus::TimedOut: return DeviceRead::TimedOut;
+    case HidReadStatus::Failed: break;
+    }
+    return IsGoneError(result.error) ? DeviceRead::Gone : DeviceRead::Failed;
 }
 
 void CHidBase::CancelRead()
 {
+    std::lock_guard lock(handleMutex_);
     if (readHandle_)
         readHandle_->Wake();
 }

@@ -1,6 +1,5 @@
 #include "HidDevice/DeviceManager/DeviceManager.h"
 
-#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -9,9 +8,15 @@
 #include "HidDevice/Protocol/ICommProtocol.h"
 
 namespace {
-constexpr uint32_t kRecvStopWaitMs = 3000;
+constexpr auto kRecvStopWait = std::chrono::milliseconds(3000);
 constexpr int kReadFailurePauseMs = 200;
 constexpr int kSendNotReceiveWrites = 5;
+constexpr uint32_t kSendNotReceiveWriteTimeoutMs = 1000;
+
+std::chrono::steady_clock::duration Ms(uint32_t timeoutMs)
+{
+    return timeoutMs == kWaitForever ? std::chrono::hours(24 * 365) : std::chrono::milliseconds(timeoutMs);
+}
 } // namespace
 
 // A thread that does not start shows in HasReceiveThread, which the builder checks.
@@ -24,7 +29,7 @@ CDeviceManager::~CDeviceManager()
     recvThread_.Stop();
 }
 
-bool CDeviceManager::IsOpen() { return device_ && device_->IsOpen(); }
+bool CDeviceManager::IsOpen() { return !lost_.load() && device_ && device_->IsOpen(); }
 
 bool CDeviceManager::Open(ICommunicateDevice* device, ICommProtocol* protocol)
 {
@@ -47,6 +52,10 @@ bool CDeviceManager::Open(ICommunicateDevice* device, ICommProtocol* protocol)
         Close();
         return false;
     }
+    {
+        std::lock_guard lock(slotMutex_);
+        loopRunning_ = true;
+    }
     running_.store(1);
     recvThread_.Resume();
     protocol->OnAttach(this);
@@ -55,22 +64,27 @@ bool CDeviceManager::Open(ICommunicateDevice* device, ICommProtocol* protocol)
 
 void CDeviceManager::Close()
 {
-    recvStopped_.Reset();
-    // Only a receive loop that was let go can be waited for.
-    const bool loopRunning = running_.exchange(0) == 1;
+    running_.store(0);
     {
         std::lock_guard lock(useMutex_);
         closing_ = true;
     }
     abortExchange_.store(true);
-    replyArrived_.Set();
+    {
+        std::lock_guard lock(slotMutex_);
+        slotChanged_.notify_all();
+    }
     if (device_)
         device_->CancelRead();
-    if (loopRunning && !recvStopped_.Wait(kRecvStopWaitMs)) {
-        // The loop is not in a read (CancelRead is never lost), so it ends
-        // soon; the device must not go away under it.
-        LogError("receive loop did not stop within %u ms; waiting for it", kRecvStopWaitMs);
-        (void)recvStopped_.Wait(kWaitForever); // returns only once set
+    {
+        std::unique_lock lock(slotMutex_);
+        if (!slotChanged_.wait_for(lock, kRecvStopWait, [this] { return !loopRunning_; })) {
+            // The loop is not in a read (CancelRead is never lost), so it
+            // ends soon; the device must not go away under it.
+            LogError("receive loop did not stop within %u ms; waiting for it",
+                     static_cast<unsigned>(kRecvStopWait.count()));
+            slotChanged_.wait(lock, [this] { return !loopRunning_; });
+        }
     }
     std::unique_lock lock(useMutex_);
     exchangesDone_.wait(lock, [this] { return exchangesInProgress_ == 0; });
@@ -84,12 +98,13 @@ void CDeviceManager::Close()
     }
     closing_ = false;
     abortExchange_.store(false);
+    lost_.store(false);
 }
 
 bool CDeviceManager::BeginExchange(ICommunicateDevice*& device, ICommProtocol*& protocol)
 {
     std::lock_guard lock(useMutex_);
-    if (!device_ || !protocol_ || closing_)
+    if (!device_ || !protocol_ || closing_ || lost_.load())
         return false;
     device = device_;
     protocol = protocol_;
@@ -106,12 +121,26 @@ void CDeviceManager::EndExchange()
     exchangesDone_.notify_all();
 }
 
-void CDeviceManager::ClearPendingReply()
+bool CDeviceManager::DrainInput(ICommunicateDevice& device, uint32_t timeoutMs)
 {
-    QvLock::Guard guard(lock_);
-    pendingReplyCode_ = 0;
-    pendingEvent_ = nullptr;
-    pendingBuffer_ = nullptr;
+    uint64_t wanted = 0;
+    {
+        std::lock_guard lock(slotMutex_);
+        wanted = ++drainWanted_;
+    }
+    device.CancelRead(); // the loop looks at the queue once more, then waits again
+    std::unique_lock lock(slotMutex_);
+    return slotChanged_.wait_for(lock, Ms(timeoutMs), [&] { return drained_ >= wanted || Stopping(); }) && !Stopping();
+}
+
+void CDeviceManager::WaitOutOwedReplies(Clock::time_point lastSend, uint32_t timeoutMs)
+{
+    std::unique_lock lock(slotMutex_);
+    phase_ = SlotPhase::WaitingOut;
+    if (repliesSeen_ >= sends_)
+        return;
+    const Clock::time_point until = timeoutMs == kWaitForever ? Clock::now() : lastSend + 2 * Ms(timeoutMs);
+    slotChanged_.wait_until(lock, until, [this] { return repliesSeen_ >= sends_ || Stopping(); });
 }
 
 bool CDeviceManager::SendAndReceive(uint8_t* request, uint8_t* reply, int attempts, uint32_t timeoutMs)
@@ -125,28 +154,61 @@ bool CDeviceManager::SendAndReceive(uint8_t* request, uint8_t* reply, int attemp
     protocol->EncryptFrame(request);
     protocol->SetChecksum(request);
     std::memset(reply, 0, static_cast<size_t>(frameLength));
-    replyArrived_.Reset();
     const uint8_t replyCode = static_cast<uint8_t>(request[0] + 1);
     {
-        QvLock::Guard guard(lock_);
+        std::lock_guard lock(slotMutex_);
+        phase_ = SlotPhase::Draining;
         pendingReplyCode_ = replyCode;
-        pendingEvent_ = &replyArrived_;
         pendingBuffer_ = reply;
+        replyReady_ = false;
+        sends_ = 0;
+        repliesSeen_ = 0;
     }
+    if (attempts > 0 && !DrainInput(*device, timeoutMs) && !Stopping())
+        LogError("input not emptied before cmd=0x%02x", request[0]);
 
     bool received = false;
-    for (int attempt = 0; attempt < attempts && !abortExchange_.load(); ++attempt) {
-        if (!device->Write(request, frameLength)) {
+    Clock::time_point lastSend = Clock::now();
+    for (int attempt = 0; attempt < attempts && !Stopping(); ++attempt) {
+        {
+            std::lock_guard lock(slotMutex_);
+            phase_ = SlotPhase::Accepting;
+            ++sends_;
+        }
+        if (!device->Write(request, frameLength, timeoutMs)) {
+            std::lock_guard lock(slotMutex_);
+            --sends_; // nothing went out, nothing is owed
             LogError("Send failed. cmd=0x%02x", request[0]);
             continue;
         }
-        if (replyArrived_.Wait(timeoutMs) && !abortExchange_.load() && protocol->CheckReply(reply, replyCode)) {
+        lastSend = Clock::now();
+        bool ready = false;
+        {
+            std::unique_lock lock(slotMutex_);
+            ready = slotChanged_.wait_until(lock, lastSend + Ms(timeoutMs), [this] {
+                return replyReady_ || Stopping();
+            }) && !Stopping();
+        }
+        // While replyReady_ is set the receive thread leaves the buffer alone.
+        if (ready && protocol->CheckReply(reply, replyCode)) {
             received = true;
             break;
         }
+        {
+            std::lock_guard lock(slotMutex_);
+            replyReady_ = false;
+        }
         LogError("WaitTimeout. cmd=0x%02x", request[0]);
     }
-    ClearPendingReply();
+    if (received)
+        WaitOutOwedReplies(lastSend, timeoutMs);
+    {
+        std::lock_guard lock(slotMutex_);
+        phase_ = SlotPhase::Idle;
+        pendingReplyCode_ = 0;
+        pendingBuffer_ = nullptr;
+        replyReady_ = false;
+    }
     if (received)
         protocol->EncryptFrame(reply);
     EndExchange();
@@ -163,7 +225,7 @@ bool CDeviceManager::SendNotReceive(uint8_t* frame)
     protocol->SetChecksum(frame);
     bool sent = false;
     for (int i = 0; i < kSendNotReceiveWrites && !sent; ++i) {
-        sent = device->Write(frame, protocol->GetFrameLength());
+        sent = device->Write(frame, protocol->GetFrameLength(), kSendNotReceiveWriteTimeoutMs);
         if (!sent)
             LogError("send failed. cmd=0x%02x", frame[0]);
     }
@@ -171,36 +233,83 @@ bool CDeviceManager::SendNotReceive(uint8_t* frame)
     return sent;
 }
 
+void CDeviceManager::Deliver(ICommProtocol& protocol, const uint8_t* data, size_t frameLength)
+{
+    {
+        std::lock_guard lock(slotMutex_);
+        if (phase_ != SlotPhase::Idle && data[0] == pendingReplyCode_) {
+            if (phase_ != SlotPhase::Draining)
+                ++repliesSeen_;
+            if (phase_ == SlotPhase::Accepting && !replyReady_) {
+                std::memcpy(pendingBuffer_, data, frameLength);
+                replyReady_ = true;
+            }
+            slotChanged_.notify_all();
+            return;
+        }
+    }
+    protocol.OnUnsolicitedFrame(data);
+}
+
+void CDeviceManager::OnLost(ICommunicateDevice& device)
+{
+    LogError("device gone; closing it");
+    lost_.store(true);
+    {
+        std::lock_guard lock(slotMutex_);
+        slotChanged_.notify_all();
+    }
+    device.CloseDevice();
+    if (lostHandler_)
+        lostHandler_();
+}
+
+void CDeviceManager::EndReceiveLoop()
+{
+    std::lock_guard lock(slotMutex_);
+    loopRunning_ = false;
+    slotChanged_.notify_all();
+}
+
 void CDeviceManager::RecvThreadProc()
 {
     ICommunicateDevice* device = device_;
     ICommProtocol* protocol = protocol_;
     if (!device || !protocol) {
-        recvStopped_.Set();
+        EndReceiveLoop();
         return;
     }
     const size_t frameLength = static_cast<size_t>(protocol->GetFrameLength());
     while (running_.load() == 1) {
+        uint64_t wanted = 0;
+        {
+            std::lock_guard lock(slotMutex_);
+            wanted = drainWanted_ > drained_ ? drainWanted_ : 0;
+        }
         const uint8_t* data = nullptr;
-        const bool ok = device->Read(&data, kWaitForever);
+        // With a drain wanted, only look: a time-out means the queue is empty.
+        const DeviceRead result = device->Read(&data, wanted != 0 ? 0 : kWaitForever);
         if (running_.load() == 0)
             break;
-        if (ok && data) {
-            bool delivered = false;
-            {
-                QvLock::Guard guard(lock_);
-                if (pendingReplyCode_ != 0 && pendingReplyCode_ == data[0] && pendingBuffer_) {
-                    std::memcpy(pendingBuffer_, data, frameLength);
-                    pendingEvent_->Set();
-                    delivered = true;
-                }
+        switch (result) {
+        case DeviceRead::Report: Deliver(*protocol, data, frameLength); break;
+        case DeviceRead::TimedOut:
+            if (wanted != 0) {
+                std::lock_guard lock(slotMutex_);
+                drained_ = wanted;
+                slotChanged_.notify_all();
             }
-            if (!delivered)
-                protocol->OnUnsolicitedFrame(data);
-        } else if (!ok) {
+            break;
+        case DeviceRead::Woken: break;
+        case DeviceRead::Gone:
+            OnLost(*device);
+            EndReceiveLoop();
+            return;
+        case DeviceRead::Failed:
             LogError(" CDeviceManager::RecvThreadProc() -- read return %d", 0);
             std::this_thread::sleep_for(std::chrono::milliseconds(kReadFailurePauseMs));
+            break;
         }
     }
-    recvStopped_.Set();
+    EndReceiveLoop();
 }

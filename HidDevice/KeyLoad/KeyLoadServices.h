@@ -31,6 +31,9 @@ struct KeyLoadServices {
     ShowErrorFn showError;
     // The main window, owner of the "no sound resource" message.
     SOUI::HWND mainWnd = 0;
+    // Whether a device is plugged in that this user may not open (asked when
+    // none is open); without it, never.
+    std::function<bool()> deviceInaccessible;
     // How the worker posts to the window; SOUI::PostMessage when empty.
     SendPostFn post;
 };

@@ -27,8 +27,15 @@ void LoadSoundIntoKey(const KeyLoadServices& services, int soundId, uint16_t key
             LogError("No sound resource found for %d", soundId);
         return;
     }
-    if (!services.manager || !services.manager->IsOpen())
+    if (!services.manager || !services.manager->IsOpen()) {
+        if (services.deviceInaccessible && services.deviceInaccessible()) {
+            if (services.showError)
+                services.showError(services.mainWnd, kDeviceInaccessibleText, "错误");
+            else
+                LogError("The device is present but may not be opened");
+        }
         return;
+    }
     // The key limit applies later; an int holds far more than it.
     const int byteCount = static_cast<int>(std::min<size_t>(clip.size(), std::numeric_limits<int>::max()));
     SendWindow window(clip.data(), byteCount, keyNumber, services);

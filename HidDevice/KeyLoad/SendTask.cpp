@@ -19,7 +19,7 @@ int RunSendTask(const SendTask& task)
     uint8_t frame[kFrameLength];
     uint8_t reply[kFrameLength];
     BuildKeyLoadBeginFrame(frame, static_cast<uint8_t>(task.keyNumber), total);
-    if (!task.manager->SendAndReceive(frame, reply, kKeyLoadBeginAttempts, kKeyLoadBeginTimeoutMs))
+    if (!task.manager->SendAndReceive(frame, reply, kKeyLoadBeginAttempts, task.beginTimeoutMs))
         return kSendFailed;
     task.post(task.window, WM_SEND_BEGIN, 0, static_cast<SOUI::LPARAM>(total));
 
@@ -27,7 +27,7 @@ int RunSendTask(const SendTask& task)
     for (uint32_t block = 0; sent < total; ++block) {
         const int count = static_cast<int>(std::min<uint32_t>(kKeyLoadBlockBytes, total - sent));
         BuildKeyLoadDataFrame(frame, static_cast<uint16_t>(block), task.data + sent, count);
-        if (!task.manager->SendAndReceive(frame, reply, kKeyLoadDataAttempts, kKeyLoadDataTimeoutMs))
+        if (!task.manager->SendAndReceive(frame, reply, kKeyLoadDataAttempts, task.dataTimeoutMs))
             return kSendFailed;
         sent += static_cast<uint32_t>(count);
         task.post(task.window, WM_SEND_PROGRESS, sent, 0);
@@ -46,6 +46,8 @@ bool StartSendTask(SendTask& task)
     copy.window = task.window;
     copy.manager = task.manager;
     copy.post = task.post;
+    copy.beginTimeoutMs = task.beginTimeoutMs;
+    copy.dataTimeoutMs = task.dataTimeoutMs;
     try {
         task.thread = std::thread([job = std::move(copy)] {
             const int result = RunSendTask(job);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <thread>
 
+#include "HidDevice/DeviceCommands.h"
 #include "platform/core/Messages.h"
 
 class ICommDeviceMgmt;
@@ -47,6 +48,10 @@ struct SendTask {
     // every worker, see CSendWorkers).
     ICommDeviceMgmt* manager = nullptr;
     SendPostFn post;
+    // The time-out of each attempt (the device's own figures unless a test
+    // of many faults shortens them).
+    uint32_t beginTimeoutMs = kKeyLoadBeginTimeoutMs;
+    uint32_t dataTimeoutMs = kKeyLoadDataTimeoutMs;
 };
 
 // Sends the clip of task and posts WM_SEND_BEGIN and WM_SEND_PROGRESS to its

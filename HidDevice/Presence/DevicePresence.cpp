@@ -54,7 +54,8 @@ void OnDeviceChange(CHidDeviceBuilder& builder, uint16_t vendorId, uint16_t prod
         return;
     const std::string_view name = data->name;
     if (eventCode == SOUI::DBT_DEVICEREMOVECOMPLETE) {
-        if (!manager->IsOpen() || !SOUI::EqualsNoCase(name, builder.GetCurrentDevicePath()))
+        // A device the link lost on its own is still the one being removed.
+        if ((!manager->IsOpen() && !manager->IsLost()) || !SOUI::EqualsNoCase(name, builder.GetCurrentDevicePath()))
             return;
         manager->Close();
         std::this_thread::sleep_for(std::chrono::milliseconds(kReopenDelayMs));

@@ -28,5 +28,13 @@ void CShellKeyLoader::LoadSoundIntoKey(int soundId, int keyNumber)
         SMessageBox(owner, text, caption, MB_OK);
     };
     services.mainWnd = mainWnd_;
+    ShellState& shell = shell_;
+    services.deviceInaccessible = [&shell] {
+        if (!shell.device.builder)
+            return false;
+        (void)shell.device.builder->FindDevices(static_cast<std::uint16_t>(shell.vendorId & 0xFFFFu),
+                                                static_cast<std::uint16_t>(shell.productId & 0xFFFFu));
+        return shell.device.builder->SawInaccessibleDevice();
+    };
     ::LoadSoundIntoKey(services, soundId, static_cast<uint16_t>(keyNumber));
 }

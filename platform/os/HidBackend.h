@@ -35,7 +35,7 @@ enum class HidReadStatus {
     Report,   // one input report arrived
     Woken,    // Wake() was called; no report
     TimedOut, // the time-out passed without a report
-    Failed,   // the device failed or went away; see error
+    Failed,   // the device failed or went away (error ENODEV); see error
 };
 
 struct HidReadResult {
@@ -58,9 +58,11 @@ public:
     [[nodiscard]] virtual bool GetReportLengths(HidReportLengths& lengths, int& error) = 0;
 
     // Writes one output report. report[0] is the report ID (0 for devices
-    // without numbered reports), followed by the report's bytes. Returns 0 on
-    // success, else the errno value.
-    [[nodiscard]] virtual int WriteReport(const uint8_t* report, int length) = 0;
+    // without numbered reports), followed by the report's bytes. Waits up to
+    // timeoutMs (kHidWaitForever: without limit) for the device to take it.
+    // Returns 0 on success, ETIMEDOUT when the time-out passed, else the errno
+    // value (ENODEV: the device is gone).
+    [[nodiscard]] virtual int WriteReport(const uint8_t* report, int length, int timeoutMs) = 0;
 
     // Reads one input report into buffer: buffer[0] receives the report ID (0
     // for devices without numbered reports), then the report's bytes; a report

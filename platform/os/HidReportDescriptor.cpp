@@ -1,6 +1,7 @@
 #include "platform/os/HidReportDescriptor.h"
 
 #include <array>
+#include <limits>
 
 namespace jt6os {
 
@@ -27,14 +28,21 @@ struct GlobalState {
 
 enum Kind { KindInput, KindOutput, KindFeature, KindCount };
 
-int WindowsLength(const std::array<uint64_t, 256>& bits, bool present)
+// Bits a report may declare at most: its byte length, with the ID byte,
+// must fit an int.
+constexpr uint64_t kMaxReportBits = (static_cast<uint64_t>(std::numeric_limits<int>::max()) - 1) * 8;
+
+// The longest report in bytes with its ID byte; false when it does not fit
+// an int.
+bool ReportLength(const std::array<uint64_t, 256>& bits, bool present, int& length)
 {
-    if (!present)
-        return 0;
     uint64_t longest = 0;
     for (uint64_t b : bits)
         longest = b > longest ? b : longest;
-    return static_cast<int>((longest + 7) / 8) + 1;
+    if (longest > kMaxReportBits)
+        return false;
+    length = present ? static_cast<int>((longest + 7) / 8) + 1 : 0;
+    return true;
 }
 
 } // namespace
@@ -94,7 +102,12 @@ bool ParseHidReportDescriptor(const uint8_t* data, size_t size, HidReportLayout&
             const int kind = (prefix & 0xFC) == kInput    ? KindInput
                              : (prefix & 0xFC) == kOutput ? KindOutput
                                                           : KindFeature;
-            bits[kind][state.reportId] += static_cast<uint64_t>(state.reportSize) * state.reportCount;
+            // Both factors are below 2^32, so the product fits; the sum is
+            // kept from wrapping by refusing it once it grows too long.
+            uint64_t& declared = bits[kind][state.reportId];
+            declared += static_cast<uint64_t>(state.reportSize) * state.reportCount;
+            if (declared > kMaxReportBits)
+                return false;
             present[kind] = true;
             break;
         }
@@ -102,10 +115,13 @@ bool ParseHidReportDescriptor(const uint8_t* data, size_t size, HidReportLayout&
         }
     }
 
-    layout.numbered = numbered;
-    layout.inputLength = WindowsLength(bits[KindInput], present[KindInput]);
-    layout.outputLength = WindowsLength(bits[KindOutput], present[KindOutput]);
-    layout.featureLength = WindowsLength(bits[KindFeature], present[KindFeature]);
+    HidReportLayout parsed;
+    parsed.numbered = numbered;
+    if (!ReportLength(bits[KindInput], present[KindInput], parsed.inputLength)
+        || !ReportLength(bits[KindOutput], present[KindOutput], parsed.outputLength)
+        || !ReportLength(bits[KindFeature], present[KindFeature], parsed.featureLength))
+        return false;
+    layout = parsed;
     return true;
 }
 

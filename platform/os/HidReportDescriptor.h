@@ -23,8 +23,9 @@ struct HidReportLayout {
     HidReportLengths Lengths() const { return {inputLength, outputLength}; }
 };
 
-// Parses the descriptor. False for a malformed descriptor (an item running
-// past the end, a Pop without Push, nesting too deep).
+// Parses the descriptor. False, with layout untouched, for a malformed
+// descriptor (an item running past the end, a Pop without Push, nesting too
+// deep) and for one declaring a report whose length does not fit an int.
 [[nodiscard]] bool ParseHidReportDescriptor(const uint8_t* data, size_t size, HidReportLayout& layout);
 
 } // namespace jt6os

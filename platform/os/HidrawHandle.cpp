@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <ctime>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -22,7 +23,9 @@ long long NowMs()
 std::unique_ptr<HidrawHandle> HidrawHandle::Adopt(int fd, std::optional<HidReportLayout> layout, int descriptorError,
                                                   int& error)
 {
-    const int wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    const int flags = fcntl(fd, F_GETFL);
+    const int wakeFd =
+        flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) < 0 ? -1 : eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wakeFd < 0) {
         error = errno;
         close(fd);
@@ -51,16 +54,32 @@ bool HidrawHandle::GetReportLengths(HidReportLengths& lengths, int& error)
     return true;
 }
 
-int HidrawHandle::WriteReport(const uint8_t* report, int length)
+int HidrawHandle::WriteReport(const uint8_t* report, int length, int timeoutMs)
 {
+    const long long deadline = timeoutMs < 0 ? 0 : NowMs() + timeoutMs;
     for (;;) {
         const ssize_t n = write(fd_, report, static_cast<size_t>(length));
         if (n == length)
             return 0;
         if (n >= 0)
             return EIO;
-        if (errno != EINTR)
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN)
             return errno;
+        pollfd node{fd_, POLLOUT, 0};
+        int wait = -1;
+        if (timeoutMs >= 0) {
+            const long long left = deadline - NowMs();
+            if (left <= 0)
+                return ETIMEDOUT;
+            wait = static_cast<int>(left);
+        }
+        const int ready = poll(&node, 1, wait);
+        if (ready < 0 && errno != EINTR)
+            return errno;
+        if (ready > 0 && (node.revents & (POLLERR | POLLHUP | POLLNVAL)))
+            return ENODEV;
     }
 }
 

@@ -8,8 +8,10 @@
 
 namespace jt6os {
 
-// One open hidraw node. Reads wait in poll() on the node and on an eventfd
-// that Wake() signals, so a blocked read is woken at once. The wake-up stays
+// One open hidraw node, used without blocking: reads wait in poll() on the
+// node and on an eventfd that Wake() signals, so a blocked read is woken at
+// once; writes wait in poll() for the node to take the report, up to their
+// time-out. End of file and a hang-up read as ENODEV (the device is gone). The wake-up stays
 // signalled until a read has seen it: a Wake() that comes just before the read
 // starts is not lost.
 //
@@ -20,7 +22,7 @@ namespace jt6os {
 class HidrawHandle final : public IHidHandle {
 public:
     // Takes ownership of fd (any descriptor with hidraw's one-message-per-read
-    // semantics). layout is the device's report layout, or nullopt when it
+    // semantics; it is switched to non-blocking mode). layout is the device's report layout, or nullopt when it
     // could not be read (GetReportLengths then fails with descriptorError).
     // Returns nullptr, with fd closed and error set, when the wake-up cannot
     // be created.
@@ -32,7 +34,7 @@ public:
     HidrawHandle& operator=(const HidrawHandle&) = delete;
 
     [[nodiscard]] bool GetReportLengths(HidReportLengths& lengths, int& error) override;
-    [[nodiscard]] int WriteReport(const uint8_t* report, int length) override;
+    [[nodiscard]] int WriteReport(const uint8_t* report, int length, int timeoutMs) override;
     [[nodiscard]] HidReadResult ReadReport(uint8_t* buffer, int capacity, int timeoutMs) override;
     void Wake() override;
 

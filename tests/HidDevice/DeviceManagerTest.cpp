@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "HidDevice/DeviceCommands.h"
 #include "HidDevice/DeviceManager/HidDeviceBuilder.h"
 #include "HidDevice/Protocol/FrameChecksum.h"
@@ -206,8 +208,24 @@ TEST_F(DeviceManagerTest, SendNotReceiveTriesFiveWrites)
     auto frame = DataFrame(4);
     EXPECT_TRUE(Manager().SendNotReceive(frame.data()));
     EXPECT_EQ(frame[39], FrameChecksum(frame.data(), 39));
-    sim->Unplug();
+    sim->SetWriteError(EIO);
     EXPECT_FALSE(Manager().SendNotReceive(frame.data()));
     const auto messages = log.Messages();
     EXPECT_EQ(std::count(messages.begin(), messages.end(), "send failed. cmd=0x94"), 5);
+}
+
+TEST_F(DeviceManagerTest, InterfacesThatDoNotOpenAreLoggedOncePerNode)
+{
+    auto held = backend.AddDevice();
+    held->SetHeldExclusively(true);
+    sim->SetOpenFails(jt6os::HidAccess::ReadWrite, true); // no udev rule
+    for (int pass = 0; pass < 3; ++pass)
+        EXPECT_EQ(builder.FindDevices(0x34B7, 0x0A06), 0);
+    EXPECT_TRUE(builder.SawInaccessibleDevice());
+    EXPECT_EQ(log.Messages(), (Messages{"cannot open device " + sim->Path() + ": Permission denied",
+                                        "cannot open device " + held->Path() + ": Device or resource busy"}));
+
+    sim->SetOpenFails(jt6os::HidAccess::ReadWrite, false);
+    EXPECT_EQ(builder.FindDevices(0x34B7, 0x0A06), 1);
+    EXPECT_FALSE(builder.SawInaccessibleDevice()) << "only a busy device is left";
 }

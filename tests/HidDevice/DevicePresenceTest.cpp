@@ -120,7 +120,7 @@ TEST_F(PresenceTest, NotificationsTable)
          kIface, ""},
         {"arrival that is no interface notification", NoneOpen, false, false, SOUI::DBT_DEVICEARRIVAL, second->Path(),
          3, ""},
-        {"other event code", FirstOpen, true, false, 0x0007, first->Path(), kIface, first->Path()},
+        {"other event code", FirstOpen, false, false, 0x0007, first->Path(), kIface, first->Path()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -33,9 +33,9 @@ TEST_F(HidBaseTest, WritesAcceptOneToFortyBytesOnAFortyOneByteDevice)
     uint8_t data[41];
     for (int i = 0; i < 41; ++i)
         data[i] = static_cast<uint8_t>(0xA0 + i);
-    ASSERT_TRUE(hid.Write(data, 40));
-    ASSERT_TRUE(hid.Write(data, 5));
-    ASSERT_TRUE(hid.Write(data, 1));
+    ASSERT_TRUE(hid.Write(data, 40, 1000));
+    ASSERT_TRUE(hid.Write(data, 5, 1000));
+    ASSERT_TRUE(hid.Write(data, 1, 1000));
 
     std::vector<uint8_t> full(41, 0), five(41, 0);
     std::memcpy(full.data() + 1, data, 40);
@@ -49,11 +49,11 @@ TEST_F(HidBaseTest, WritesAcceptOneToFortyBytesOnAFortyOneByteDevice)
     for (const int length : {41, 0, -1}) {
         SCOPED_TRACE(length);
         log.Clear();
-        EXPECT_FALSE(hid.Write(data, length));
+        EXPECT_FALSE(hid.Write(data, length, 1000));
         EXPECT_EQ(log.Messages(), Messages{"invalide parameter."});
     }
     log.Clear();
-    EXPECT_FALSE(hid.Write(nullptr, 5));
+    EXPECT_FALSE(hid.Write(nullptr, 5, 1000));
     EXPECT_EQ(log.Messages(), Messages{"invalide parameter."});
     EXPECT_EQ(sim->ReceivedCount(), 3u) << "refused writes send nothing";
 }
@@ -120,7 +120,7 @@ TEST_F(HidBaseTest, OpenFailuresLeaveTheObjectClosedAndRetryable)
     EXPECT_FALSE(hid.OpenDevice());
     EXPECT_EQ(log.Messages(), Messages{"One device is already opened."});
     const uint8_t byte = 7;
-    EXPECT_TRUE(hid.Write(&byte, 1)) << "the open device is untouched";
+    EXPECT_TRUE(hid.Write(&byte, 1, 1000)) << "the open device is untouched";
 
     hid.CloseDevice();
     EXPECT_FALSE(hid.IsOpen());
@@ -134,7 +134,7 @@ TEST_F(HidBaseTest, ReadsDeliverThePayloadTimeOutAndNeedAnOpenDevice)
     auto sim = backend.AddDevice();
     CHidBase hid(backend, sim->Path());
     const uint8_t* data = nullptr;
-    EXPECT_FALSE(hid.Read(&data, 10));
+    EXPECT_EQ(hid.Read(&data, 10), DeviceRead::Failed);
     EXPECT_EQ(log.Messages(), Messages{"Please OpenDevice before Read."});
 
     ASSERT_TRUE(hid.OpenDevice());
@@ -142,24 +142,25 @@ TEST_F(HidBaseTest, ReadsDeliverThePayloadTimeOutAndNeedAnOpenDevice)
     frame[0] = 0x95;
     frame[39] = 0x42;
     sim->SendFrame(frame);
-    ASSERT_TRUE(hid.Read(&data, kWaitForever));
+    ASSERT_EQ(hid.Read(&data, kWaitForever), DeviceRead::Report);
     EXPECT_EQ(std::memcmp(data, frame.data(), 40), 0);
-    EXPECT_TRUE(hid.Read(nullptr, 0) == false) << "no report: the time-out fails the read";
+    EXPECT_EQ(hid.Read(nullptr, 0), DeviceRead::TimedOut);
+    sim->Unplug();
+    EXPECT_EQ(hid.Read(nullptr, kWaitForever), DeviceRead::Gone);
 }
 
-TEST_F(HidBaseTest, CancelReadEndsAnUnlimitedReadWithSuccess)
+TEST_F(HidBaseTest, CancelReadEndsAnUnlimitedReadAsWoken)
 {
     auto sim = backend.AddDevice();
     CHidBase hid(backend, sim->Path());
     ASSERT_TRUE(hid.OpenDevice());
-    bool result = false;
+    DeviceRead result = DeviceRead::Failed;
     const uint8_t* data = nullptr;
     std::thread reader([&] { result = hid.Read(&data, kWaitForever); });
     hid.CancelRead();
     reader.join();
-    EXPECT_TRUE(result);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data[0], 0) << "no report arrived";
+    EXPECT_EQ(result, DeviceRead::Woken);
+    EXPECT_EQ(data, nullptr) << "no report arrived";
 }
 
 TEST_F(HidBaseTest, CloseDeviceEndsAReadInProgress)

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <cstdlib>
 #include <deque>
+#include <functional>
+#include <poll.h>
 #include <unistd.h>
 
 #include "HidDevice/DeviceManager/HidDeviceBuilder.h"
@@ -64,11 +66,15 @@ private:
 class MainHost : public SHostWnd {
 public:
     CHidDeviceBuilder* builder = nullptr;
+    // Runs as a device notification arrives, before presence handles it.
+    std::function<void()> onDeviceChange;
 
 protected:
     bool OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override
     {
         if (msg == WM_DEVICECHANGE && lParam != 0) {
+            if (onDeviceChange)
+                onDeviceChange();
             OnDeviceChange(*builder, kVid, kPid, wParam, reinterpret_cast<const jt6os::HidDeviceBroadcast*>(lParam));
             result = 0;
             return true;
@@ -280,6 +286,59 @@ TEST_F(SendWindowTest, NoDeviceShowsNothingAndMissingClipSaysSo)
     EXPECT_EQ(device->ReceivedCount(), 0u);
 }
 
+TEST_F(SendWindowTest, ADeviceGoneWithoutANoticeIsRecoveredByTheLinksOwnNotice)
+{
+    SetClip(100);
+    HidNotificationRegistration registration;
+    ASSERT_TRUE(
+        RegisterHidNotification(registration, uitest::App(), main.GetHwnd(), std::make_unique<PipeHotplugSource>()));
+    builder.SetLostNotice(
+        [notices = registration->GetRemovalNotices()](const std::string& path) { notices->Post(path); });
+    int noticesServed = 0;
+    main.onDeviceChange = [&] {
+        ++noticesServed;
+        device->Plug(); // back by the time presence looks for it
+    };
+
+    device->Unplug(); // the system's removal notice is lost
+    pollfd notice{registration->GetRemovalNotices()->GetFd(), POLLIN, 0};
+    ASSERT_EQ(poll(&notice, 1, 5000), 1) << "the link raised a notice of its own";
+    for (int pass = 0; pass < 100 && noticesServed == 0; ++pass)
+        uitest::App().ProcessPendingEvents();
+    EXPECT_EQ(noticesServed, 1);
+    ASSERT_TRUE(builder.GetDeviceManager()->IsOpen()) << "presence reopened the device";
+
+    LoadSoundIntoKey(services, kSound, 1);
+    EXPECT_EQ(watch.seen.back().wParam, static_cast<WPARAM>(kSendSucceeded));
+    EXPECT_EQ(device->MissingBlockCount(), 0);
+    builder.SetLostNotice(nullptr);
+    main.onDeviceChange = nullptr;
+}
+
+TEST_F(SendWindowTest, ADevicePresentButNotAccessibleSaysHowToFixIt)
+{
+    SetClip(100);
+    builder.GetDeviceManager()->Close();
+    device->SetOpenFails(jt6os::HidAccess::ReadWrite, true);
+    services.deviceInaccessible = [this] {
+        (void)builder.FindDevices(kVid, kPid);
+        return builder.SawInaccessibleDevice();
+    };
+    LoadSoundIntoKey(services, kSound, 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].owner, main.GetHwnd());
+    EXPECT_EQ(errors[0].text, kDeviceInaccessibleText);
+    EXPECT_NE(errors[0].text.find("70-velkor-jt6.rules"), std::string::npos);
+    EXPECT_EQ(errors[0].caption, "错误");
+    EXPECT_TRUE(watch.seen.empty()) << "no transfer window";
+
+    errors.clear();
+    device->SetOpenFails(jt6os::HidAccess::ReadWrite, false);
+    device->Unplug();
+    LoadSoundIntoKey(services, kSound, 1);
+    EXPECT_TRUE(errors.empty()) << "no device at all: nothing to say";
+}
+
 TEST_F(SendWindowTest, WorkerThatCannotStartEndsTheWindowWithAMessageOwnedByIt)
 {
     SetClip(100);
@@ -303,6 +362,16 @@ TEST_F(SendWindowTest, UnplugDuringTheTransferReachesTheMainWindowThroughTheModa
     HidNotificationRegistration registration;
     ASSERT_TRUE(RegisterHidNotification(registration, uitest::App(), main.GetHwnd(), std::move(source)));
 
+    // The sender waits inside block 10's write until the removal notice is
+    // being handled, so neither the last block nor the end of the transfer
+    // can come before the notice: the notice has to be served by the
+    // transfer window's loop.
+    device->HoldAtBlock(10);
+    bool noticeHandled = false;
+    main.onDeviceChange = [&] {
+        noticeHandled = true;
+        device->ReleaseHold();
+    };
     watch.onMessage = [&](SendWindow&, const MSG& msg) {
         if (msg.message == WM_SEND_PROGRESS && msg.wParam == 32 * 10) {
             device->Unplug();
@@ -310,6 +379,9 @@ TEST_F(SendWindowTest, UnplugDuringTheTransferReachesTheMainWindowThroughTheModa
         }
     };
     LoadSoundIntoKey(services, kSound, 1);
+
+    EXPECT_TRUE(noticeHandled);
+    main.onDeviceChange = nullptr;
 
     EXPECT_FALSE(builder.GetDeviceManager()->IsOpen()) << "presence closed the device";
     EXPECT_EQ(watch.seen.back().msg, WM_SEND_DONE);

@@ -19,7 +19,10 @@ public:
     {
         return device_->ReportLengths(lengths, error);
     }
-    int WriteReport(const uint8_t* report, int length) override { return device_->Write(report, length); }
+    int WriteReport(const uint8_t* report, int length, int timeoutMs) override
+    {
+        return device_->Write(report, length, timeoutMs);
+    }
     jt6os::HidReadResult ReadReport(uint8_t* buffer, int capacity, int timeoutMs) override
     {
         return device_->Read(state_, buffer, capacity, timeoutMs);

@@ -34,6 +34,46 @@ void SimDevice::UnplugAtBlock(int blockIndex)
     unplugAtBlock_ = blockIndex;
 }
 
+void SimDevice::HoldAtBlock(int blockIndex)
+{
+    std::lock_guard lock(mutex_);
+    holdAtBlock_ = blockIndex;
+    holdReleased_ = false;
+}
+
+void SimDevice::ReleaseHold()
+{
+    {
+        std::lock_guard lock(mutex_);
+        holdReleased_ = true;
+    }
+    changed_.notify_all();
+}
+
+void SimDevice::SetWriteStall(uint32_t stallMs)
+{
+    std::lock_guard lock(mutex_);
+    writeStallMs_ = stallMs;
+}
+
+void SimDevice::SetWriteError(int error)
+{
+    std::lock_guard lock(mutex_);
+    writeError_ = error;
+}
+
+std::vector<uint8_t> SimDevice::StoredSound()
+{
+    std::lock_guard lock(mutex_);
+    return stored_;
+}
+
+int SimDevice::MissingBlockCount()
+{
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(std::count(blockStored_.begin(), blockStored_.end(), false));
+}
+
 void SimDevice::Unplug()
 {
     {
@@ -165,18 +205,34 @@ bool SimDevice::ReportLengths(jt6os::HidReportLengths& lengths, int& error)
     return true;
 }
 
-int SimDevice::Write(const uint8_t* report, int length)
+int SimDevice::Write(const uint8_t* report, int length, int timeoutMs)
 {
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        if (writeStallMs_ > 0) {
+            const bool timesOut = timeoutMs >= 0 && static_cast<uint32_t>(timeoutMs) < writeStallMs_;
+            const auto stall = std::chrono::milliseconds(timesOut ? timeoutMs : writeStallMs_);
+            changed_.wait_for(lock, stall, [this] { return !plugged_; });
+            if (!plugged_)
+                return ENODEV;
+            if (timesOut)
+                return ETIMEDOUT;
+        }
+        const uint8_t* frame = report + 1;
+        const bool isFrame = length >= 1 + kSimFrameLength;
+        const int block = isFrame && frame[0] == kDataCode ? frame[1] | (frame[2] << 8) : -1;
+        if (block >= 0 && block == holdAtBlock_) {
+            changed_.wait(lock, [this] { return holdReleased_; });
+            holdAtBlock_ = -1;
+        }
         if (!plugged_)
             return ENODEV;
+        if (writeError_ != 0)
+            return writeError_;
         ++receivedCount_;
         if (recording_)
             received_.emplace_back(report, report + length);
-        const uint8_t* frame = report + 1;
-        const bool isFrame = length >= 1 + kSimFrameLength;
-        if (isFrame && frame[0] == kDataCode && unplugAtBlock_ >= 0 && (frame[1] | (frame[2] << 8)) == unplugAtBlock_) {
+        if (block >= 0 && block == unplugAtBlock_) {
             plugged_ = false;
             queueSize_ = 0;
             changed_.notify_all();
@@ -199,40 +255,87 @@ void SimDevice::AnswerLocked(const uint8_t* request)
         return;
     const ReplyPlan plan = nextPlan_ < plans_.size() ? plans_[nextPlan_++] : defaultPlan_;
     const Clock::time_point now = Clock::now();
-    if (plan.unsolicitedFirst) {
-        SimFrame unsolicited{};
-        unsolicited[0] = kSimUnsolicitedCode;
-        unsolicited[3] = 0xFF;
-        unsolicited[kSimFrameLength - 1] = FrameChecksum(unsolicited.data(), kSimFrameLength - 1);
+    SimFrame unsolicited{};
+    unsolicited[0] = kSimUnsolicitedCode;
+    unsolicited[3] = 0xFF;
+    unsolicited[kSimFrameLength - 1] = FrameChecksum(unsolicited.data(), kSimFrameLength - 1);
+    for (int i = plan.unsolicitedFirst ? -1 : 0; i < plan.flood; ++i)
         QueueFrameLocked(unsolicited, now);
-    }
-    if (plan.fault == ReplyFault::NoReply)
+    const ReplyFault fault = plan.fault;
+    if (fault == ReplyFault::NoReply)
+        return;
+    if (fault != ReplyFault::BadFlag && fault != ReplyFault::WrongCode)
+        StoreLocked(request);
+    if (fault == ReplyFault::ReplyLost)
         return;
     SimFrame reply{};
-    reply[0] = static_cast<uint8_t>(request[0] + 1);
+    reply[0] = static_cast<uint8_t>(request[0] + (fault == ReplyFault::WrongCode ? 3 : 1));
     reply[1] = request[1];
     reply[2] = request[2];
-    reply[3] = plan.fault == ReplyFault::BadFlag ? 0x00 : 0xFF;
+    reply[3] = fault == ReplyFault::BadFlag ? 0x00 : 0xFF;
     reply[kSimFrameLength - 1] = FrameChecksum(reply.data(), kSimFrameLength - 1);
-    if (plan.fault == ReplyFault::BadChecksum)
+    if (fault == ReplyFault::BadChecksum)
         reply[kSimFrameLength - 1] ^= 0x5A;
-    QueueFrameLocked(reply, now + std::chrono::milliseconds(plan.delayMs));
+    const int length = fault == ReplyFault::ShortReport ? 12 : fault == ReplyFault::LongReport ? 64 : 0;
+    const Clock::time_point due = now + std::chrono::milliseconds(plan.delayMs);
+    QueueFrameLocked(reply, due, length);
+    // The copy sits in the input buffer unnoticed by a waiting reader until
+    // the next request is written, as when the reading thread is slow.
+    if (fault == ReplyFault::Duplicate)
+        QueueFrameLocked(reply, due, length, true);
 }
 
-void SimDevice::QueueFrameLocked(const SimFrame& frame, Clock::time_point due)
+void SimDevice::StoreLocked(const uint8_t* request)
+{
+    constexpr size_t kBlockBytes = 32;
+    constexpr size_t kPayloadAt = 4;
+    if (request[0] == kBeginCode) {
+        const size_t blocks = request[5] | (request[6] << 8);
+        stored_.assign(blocks * kBlockBytes, 0);
+        blockStored_.assign(blocks, false);
+        return;
+    }
+    const size_t block = request[1] | (request[2] << 8);
+    if (block >= blockStored_.size())
+        return;
+    const size_t at = block * kBlockBytes;
+    std::memcpy(stored_.data() + at, request + kPayloadAt, std::min(kBlockBytes, stored_.size() - at));
+    blockStored_[block] = true;
+}
+
+void SimDevice::QueueFrameLocked(const SimFrame& frame, Clock::time_point due, int length, bool unnoticed)
 {
     if (!plugged_)
         return;
     if (queueSize_ == kQueueSlots) {
-        queueHead_ = (queueHead_ + 1) % kQueueSlots;
+        std::move(queue_.begin() + 1, queue_.end(), queue_.begin());
         --queueSize_;
     }
-    InputReport& slot = queue_[(queueHead_ + queueSize_) % kQueueSlots];
+    InputReport& slot = queue_[static_cast<size_t>(queueSize_)];
     slot.bytes.fill(0);
     std::memcpy(slot.bytes.data() + 1, frame.data(), kSimFrameLength);
-    slot.length = std::clamp(config_.inputReportLength, 1, static_cast<int>(slot.bytes.size()));
+    slot.length = std::clamp(length > 0 ? length : config_.inputReportLength, 1, static_cast<int>(slot.bytes.size()));
     slot.due = due;
+    slot.unnoticedUntilWrite = unnoticed ? receivedCount_ : kNoticed;
     ++queueSize_;
+}
+
+int SimDevice::NextReportLocked(Clock::time_point now, bool probe, Clock::time_point& nextDue) const
+{
+    int next = -1;
+    nextDue = Clock::time_point::max();
+    for (int i = 0; i < queueSize_; ++i) {
+        const InputReport& report = queue_[static_cast<size_t>(i)];
+        const bool noticed =
+            probe || report.unnoticedUntilWrite == kNoticed || receivedCount_ > report.unnoticedUntilWrite;
+        if (!noticed)
+            continue;
+        if (report.due <= now && (next < 0 || report.due < queue_[static_cast<size_t>(next)].due))
+            next = i;
+        else if (report.due > now && report.due < nextDue)
+            nextDue = report.due;
+    }
+    return next;
 }
 
 jt6os::HidReadResult SimDevice::Read(HandleState& handle, uint8_t* buffer, int capacity, int timeoutMs)
@@ -248,25 +351,23 @@ jt6os::HidReadResult SimDevice::Read(HandleState& handle, uint8_t* buffer, int c
             return {jt6os::HidReadStatus::Woken, 0, 0};
         }
         const Clock::time_point now = Clock::now();
-        if (queueSize_ > 0 && queue_[queueHead_].due <= now) {
-            const InputReport& report = queue_[queueHead_];
+        Clock::time_point nextDue;
+        const int next = NextReportLocked(now, timeoutMs == 0, nextDue);
+        if (next >= 0) {
+            const InputReport& report = queue_[static_cast<size_t>(next)];
             const int n = std::min(report.length, capacity);
             std::memcpy(buffer, report.bytes.data(), static_cast<size_t>(n));
-            queueHead_ = (queueHead_ + 1) % kQueueSlots;
+            std::move(queue_.begin() + next + 1, queue_.begin() + queueSize_, queue_.begin() + next);
             --queueSize_;
             return {jt6os::HidReadStatus::Report, n, 0};
         }
         if (limited && now >= deadline)
             return {jt6os::HidReadStatus::TimedOut, 0, 0};
-        const bool dueSoon = queueSize_ > 0;
-        if (!limited && !dueSoon)
+        const Clock::time_point until = limited ? std::min(deadline, nextDue) : nextDue;
+        if (until == Clock::time_point::max())
             changed_.wait(lock);
-        else {
-            Clock::time_point until = limited ? deadline : queue_[queueHead_].due;
-            if (dueSoon && queue_[queueHead_].due < until)
-                until = queue_[queueHead_].due;
+        else
             changed_.wait_until(lock, until);
-        }
     }
 }
 

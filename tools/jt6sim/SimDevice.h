@@ -30,18 +30,29 @@ struct SimDeviceConfig {
 
 enum class ReplyFault {
     None,        // a correct reply
-    NoReply,     // the request is swallowed
-    BadChecksum, // the reply's checksum byte is wrong
-    BadFlag,     // the reply's status flag is 0x00 (checksum right)
+    NoReply,     // the request is swallowed: nothing stored, no reply
+    ReplyLost,   // the block is stored, but its reply never arrives
+    Duplicate,   // the block is stored and acknowledged twice; the second copy
+                 // is noticed by a waiting read only once the next request is
+                 // written (a look at the buffer, a read with time-out 0, sees
+                 // it at once)
+    BadChecksum, // stored; the reply's checksum byte is wrong
+    BadFlag,     // refused: the reply's status flag is 0x00 (checksum right)
+    WrongCode,   // swallowed; a reply with another code arrives instead
+    ShortReport, // stored; the reply comes as a 12-byte input report
+    LongReport,  // stored; the reply comes as a 64-byte input report
 };
 
 // How the device answers one request.
 struct ReplyPlan {
     ReplyFault fault = ReplyFault::None;
-    // The reply becomes readable this long after the request.
+    // The reply becomes readable this long after the request; replies that
+    // come due meanwhile are not held up by it.
     uint32_t delayMs = 0;
     // A frame answering nothing (code kSimUnsolicitedCode) arrives first.
     bool unsolicitedFirst = false;
+    // This many more such frames arrive at once (a flood).
+    int flood = 0;
 };
 
 // Byte 0 of the frames the device sends on its own.
@@ -63,6 +74,18 @@ public:
     // The device is pulled out when the data request of this block arrives
     // (that write fails). -1: never.
     void UnplugAtBlock(int blockIndex);
+    // The data request of this block is held inside its write until
+    // ReleaseHold (an unplug meanwhile does not end the wait; the write then
+    // fails as the device is gone). -1: never. Lets a test act while the
+    // sender is known to be at that block.
+    void HoldAtBlock(int blockIndex);
+    void ReleaseHold();
+    // Writes wait this long before the device takes them (a device that
+    // stops taking reports); a write whose time-out is shorter fails with
+    // ETIMEDOUT, and the report is not received.
+    void SetWriteStall(uint32_t stallMs);
+    // Writes fail with this errno value (0: they do not).
+    void SetWriteError(int error);
     // Pulls the device out: open handles fail, reads in progress end with an
     // error, enumeration no longer lists it. Plug puts it back.
     void Unplug();
@@ -76,6 +99,13 @@ public:
     void SetReportLengthsUnreadable(bool unreadable);
     // Queues an input report carrying frame (with its own checksum as given).
     void SendFrame(const SimFrame& frame);
+
+    // --- What the device holds ---
+    // The sound of the last acknowledged begin request, in whole blocks: the
+    // bytes of every block the device acknowledged as stored (0 elsewhere);
+    // and the number of its blocks not stored.
+    std::vector<uint8_t> StoredSound();
+    int MissingBlockCount();
 
     // --- Record ---
     // Every report written to the device, report-ID byte included.
@@ -99,21 +129,29 @@ public:
     int OpenHandle(jt6os::HidAccess access);
     void CloseHandle();
     bool ReportLengths(jt6os::HidReportLengths& lengths, int& error);
-    int Write(const uint8_t* report, int length);
+    int Write(const uint8_t* report, int length, int timeoutMs);
     jt6os::HidReadResult Read(HandleState& handle, uint8_t* buffer, int capacity, int timeoutMs);
     void Wake(HandleState& handle);
 
 private:
     using Clock = std::chrono::steady_clock;
     static constexpr int kQueueSlots = 64;
+    static constexpr size_t kNoticed = static_cast<size_t>(-1);
     struct InputReport {
         std::array<uint8_t, 128> bytes{};
         int length = 0;
         Clock::time_point due;
+        // Hidden from waiting reads until more than this many reports were
+        // written; kNoticed: never hidden.
+        size_t unnoticedUntilWrite = kNoticed;
     };
 
-    void QueueFrameLocked(const SimFrame& frame, Clock::time_point due);
+    void QueueFrameLocked(const SimFrame& frame, Clock::time_point due, int length = 0, bool unnoticed = false);
+    // The index of the report a read takes now (the earliest due; a probe
+    // sees unnoticed ones too), or -1, with the next due time of the others.
+    int NextReportLocked(Clock::time_point now, bool probe, Clock::time_point& nextDue) const;
     void AnswerLocked(const uint8_t* request);
+    void StoreLocked(const uint8_t* request);
 
     const SimDeviceConfig config_;
     const std::string path_;
@@ -124,6 +162,8 @@ private:
     std::array<bool, 3> openFails_{}; // by HidAccess
     bool lengthsUnreadable_ = false;
     int unplugAtBlock_ = -1;
+    int holdAtBlock_ = -1;
+    bool holdReleased_ = false;
     std::vector<ReplyPlan> plans_;
     size_t nextPlan_ = 0;
     ReplyPlan defaultPlan_;
@@ -131,11 +171,15 @@ private:
     std::vector<std::vector<uint8_t>> received_;
     size_t receivedCount_ = 0;
     int badRequests_ = 0;
+    uint32_t writeStallMs_ = 0;
+    int writeError_ = 0;
+    std::vector<uint8_t> stored_;
+    std::vector<bool> blockStored_;
     int openHandles_ = 0;
-    // Input reports in arrival order: a ring of kQueueSlots; the oldest is
-    // dropped when it is full, as a kernel buffer does.
+    // Input reports in the order they were queued, read in the order they
+    // come due; the oldest is dropped when kQueueSlots are queued, as a
+    // kernel buffer does.
     std::array<InputReport, kQueueSlots> queue_{};
-    int queueHead_ = 0;
     int queueSize_ = 0;
 };
 

@@ -72,3 +72,44 @@ TEST(HidReportDescriptor, RefusesMalformedDescriptors)
         EXPECT_FALSE(ParseHidReportDescriptor(malformed[i].data(), malformed[i].size(), layout));
     }
 }
+
+namespace {
+
+// Report Size 8, Report Count n (4 data bytes), then one main item.
+std::vector<uint8_t> BytesReport(uint32_t count, uint8_t mainItem)
+{
+    return {0x75,
+            0x08,
+            0x97,
+            static_cast<uint8_t>(count),
+            static_cast<uint8_t>(count >> 8),
+            static_cast<uint8_t>(count >> 16),
+            static_cast<uint8_t>(count >> 24),
+            mainItem,
+            0x02};
+}
+
+} // namespace
+
+TEST(HidReportDescriptor, RefusesReportsWhoseLengthDoesNotFitAnInt)
+{
+    const std::vector<std::vector<uint8_t>> tooLong = {
+        // 2^30 + 10 fields of 32 bits: 4 GiB + 40 bytes, which must not read
+        // as a 41-byte report.
+        {0x75, 0x20, 0x97, 0x0A, 0x00, 0x00, 0x40, 0x91, 0x02},
+        BytesReport(0x7FFFFFFFu, 0x81), // one byte over with the ID byte
+        // Size and count at their largest: the product alone is ~2^64.
+        {0x77, 0xFF, 0xFF, 0xFF, 0xFF, 0x97, 0xFF, 0xFF, 0xFF, 0xFF, 0xB1, 0x02, 0xB1, 0x02},
+    };
+    for (size_t i = 0; i < tooLong.size(); ++i) {
+        SCOPED_TRACE(i);
+        HidReportLayout layout;
+        layout.outputLength = 41;
+        EXPECT_FALSE(ParseHidReportDescriptor(tooLong[i].data(), tooLong[i].size(), layout));
+        EXPECT_EQ(layout.outputLength, 41) << "layout untouched";
+    }
+    const auto longest = BytesReport(0x7FFFFFFEu, 0x91);
+    HidReportLayout layout;
+    ASSERT_TRUE(ParseHidReportDescriptor(longest.data(), longest.size(), layout));
+    EXPECT_EQ(layout.outputLength, 0x7FFFFFFF);
+}

@@ -59,7 +59,7 @@ TEST(HidrawHandle, WritesPassTheReportIdByteThrough)
     std::vector<uint8_t> report(41, 0);
     report[1] = 0x92;
     report[40] = 0xF5;
-    ASSERT_EQ(node.handle->WriteReport(report.data(), 41), 0);
+    ASSERT_EQ(node.handle->WriteReport(report.data(), 41, 1000), 0);
     EXPECT_EQ(node.DeviceReceives(), report);
 }
 
@@ -111,7 +111,22 @@ TEST(HidrawHandle, ReadsTimeOutAndFailWhenTheDeviceGoes)
     const auto result = node.handle->ReadReport(buffer, 41, jt6os::kHidWaitForever);
     EXPECT_EQ(result.status, HidReadStatus::Failed);
     EXPECT_EQ(result.error, ENODEV);
-    EXPECT_NE(node.handle->WriteReport(buffer, 41), 0);
+    EXPECT_NE(node.handle->WriteReport(buffer, 41, 1000), 0);
+}
+
+TEST(HidrawHandle, AWriteTheDeviceDoesNotTakeEndsWithItsTimeOut)
+{
+    Node node(false);
+    const std::vector<uint8_t> report(41, 0x94);
+    int result = 0;
+    int written = 0;
+    // The device reads nothing: once its buffer is full, a write waits.
+    while (written < 100000 && (result = node.handle->WriteReport(report.data(), 41, 20)) == 0)
+        ++written;
+    EXPECT_EQ(result, ETIMEDOUT);
+    EXPECT_GT(written, 0);
+    ASSERT_EQ(node.DeviceReceives().size(), 41u);
+    EXPECT_EQ(node.handle->WriteReport(report.data(), 41, 1000), 0) << "room again";
 }
 
 TEST(HidrawHandle, WakeEndsABlockedReadAndIsNotLostBeforeOne)
