@@ -5,6 +5,8 @@
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusVariant>
 
+#include <csignal>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace jt6os {
@@ -46,7 +48,18 @@ SessionBusClient::Reply Call(const std::string& connection, const QString& inter
 
 SessionBusClient::SessionBusClient() : connectionName_("velkor-jt6-client-" + std::to_string(::getpid()))
 {
+    // The bus's thread starts here and keeps the mask it starts with: the
+    // termination signals stay with the main thread, which is where the
+    // program's loop waits for them if it starts after the call.
+    sigset_t termination;
+    sigemptyset(&termination);
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&termination, sig);
+    sigset_t before;
+    const bool masked = pthread_sigmask(SIG_BLOCK, &termination, &before) == 0;
     QDBusConnection::connectToBus(QDBusConnection::SessionBus, QString::fromStdString(connectionName_));
+    if (masked)
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 SessionBusClient::~SessionBusClient() { QDBusConnection::disconnectFromBus(QString::fromStdString(connectionName_)); }
