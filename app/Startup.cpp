@@ -121,8 +121,8 @@ int RunShell(int argc, char** argv, ShellState& shell, std::string_view playAtSt
     shell.instance = std::make_unique<jt6os::SingleInstance>(shell.mutexName, jt6os::UserRuntimeFolder());
     if (shell.instance->Acquire() == jt6os::SingleInstance::Status::AlreadyRunning) {
         if (!playAtStart.empty()) {
-            // An instance that has not taken its bus name yet.
-            WriteActionError(stderr, "the board is just starting; try again");
+            // An instance that has not taken its bus name yet, or runs without the bus.
+            WriteActionError(stderr, "the running board does not answer on the session bus; try again");
             return kActionFailed;
         }
         // An owner that does not answer is logged; this start ends either way,

@@ -229,7 +229,7 @@ private:
                 return ErrorReply(message, result);
             // The transfer window runs a loop of its own: the caller has its
             // answer first.
-            QTimer::singleShot(0, [this, id, key] { board_.LoadIntoKey(id, key); });
+            QTimer::singleShot(0, this, [this, id, key] { board_.LoadIntoKey(id, key); });
             return message.createReply();
         }
         return message.createErrorReply(QDBusError::UnknownMethod,
