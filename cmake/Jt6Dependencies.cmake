@@ -3,8 +3,11 @@
 find_package(PkgConfig REQUIRED)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus)
 find_package(Threads REQUIRED)
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
-pkg_check_modules(SNDFILE REQUIRED IMPORTED_TARGET sndfile)
+# The sound server's client, the decoder and the resampler are loaded by the
+# audio engine when first needed (dlopen): only their headers are used here.
+pkg_check_modules(PULSE_API REQUIRED libpulse)
+pkg_check_modules(SNDFILE_API REQUIRED sndfile)
+pkg_check_modules(SOXR_API REQUIRED soxr)
 pkg_check_modules(UDEV REQUIRED IMPORTED_TARGET libudev)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-keysyms)

@@ -1,15 +1,20 @@
 #include "platform/audio/WaveDecoder.h"
 
-#include <sndfile.h>
+#include "platform/audio/Resampler.h"
+#include "platform/audio/SndfileReader.h"
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
-#include <memory>
 
 namespace libQVAudio {
 
 namespace {
+
+constexpr uint16_t kTagPcm = 1;
+constexpr uint16_t kTagFloat = 3;
+constexpr uint16_t kTagExtensible = 0xFFFE;
+
+uint16_t readLe16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 uint32_t readLe32(const unsigned char* p)
 {
@@ -24,10 +29,15 @@ std::string chunkName(const unsigned char* id)
     return name;
 }
 
-// Walks the RIFF chunk list. libsndfile accepts files whose data chunk runs
-// past the end (it plays what is there); a clip that lost its tail is refused
-// here instead, so a damaged resource is reported rather than played short.
-bool checkRiffStructure(const unsigned char* bytes, std::size_t size, std::string& reason)
+struct Chunk {
+    const unsigned char* body = nullptr;
+    uint32_t length = 0;
+};
+
+// Walks the RIFF chunk list and finds the format and the samples. A clip that
+// lost its tail is refused, so that a damaged resource is reported rather
+// than played short.
+bool findChunks(const unsigned char* bytes, std::size_t size, Chunk& format, Chunk& data, std::string& reason)
 {
     if (size == 0) {
         reason = "the clip is empty";
@@ -51,8 +61,6 @@ bool checkRiffStructure(const unsigned char* bytes, std::size_t size, std::strin
                  + std::to_string(size) + " are present";
         return false;
     }
-    bool haveFormat = false;
-    bool haveData = false;
     uint64_t at = 12;
     while (at < declared) {
         if (declared - at < 8) {
@@ -60,123 +68,195 @@ bool checkRiffStructure(const unsigned char* bytes, std::size_t size, std::strin
             return false;
         }
         const std::string name = chunkName(bytes + at);
-        const uint64_t length = readLe32(bytes + at + 4);
+        const uint32_t length = readLe32(bytes + at + 4);
         if (length > declared - at - 8) {
             reason = "the \"" + name + "\" chunk is truncated: it declares " + std::to_string(length) + " bytes, "
                      + std::to_string(declared - at - 8) + " are present";
             return false;
         }
-        if (name == "fmt ")
-            haveFormat = true;
-        else if (name == "data")
-            haveData = true;
+        if (name == "fmt " && !format.body)
+            format = {bytes + at + 8, length};
+        else if (name == "data" && !data.body)
+            data = {bytes + at + 8, length};
         // Chunks are padded to an even length; a missing pad after the last
         // chunk is harmless.
-        at += 8 + length + (length & 1);
+        at += 8 + uint64_t(length) + (length & 1);
     }
-    if (!haveFormat) {
+    if (!format.body) {
         reason = "the WAVE file has no \"fmt \" chunk";
         return false;
     }
-    if (!haveData) {
+    if (!data.body) {
         reason = "the WAVE file has no \"data\" chunk";
+        return false;
+    }
+    if (format.length < 16) {
+        reason = "the \"fmt \" chunk is " + std::to_string(format.length) + " bytes, shorter than a WAVE format";
         return false;
     }
     return true;
 }
 
-// libsndfile's virtual I/O over read-only bytes in memory.
-struct MemoryReader {
-    const unsigned char* bytes;
-    sf_count_t size;
-    sf_count_t position = 0;
+struct Format {
+    uint16_t tag = 0; // the encoding; the sub-format's for WAVE_FORMAT_EXTENSIBLE
+    uint16_t channels = 0;
+    uint32_t rate = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bits = 0;
 };
 
-sf_count_t memoryLength(void* user) { return static_cast<MemoryReader*>(user)->size; }
-
-sf_count_t memorySeek(sf_count_t offset, int whence, void* user)
+Format readFormat(const Chunk& chunk)
 {
-    auto* r = static_cast<MemoryReader*>(user);
-    sf_count_t base = 0;
-    if (whence == SEEK_CUR)
-        base = r->position;
-    else if (whence == SEEK_END)
-        base = r->size;
-    const sf_count_t target = base + offset;
-    if (target < 0 || target > r->size)
-        return -1;
-    r->position = target;
-    return r->position;
+    const unsigned char* f = chunk.body;
+    Format format{readLe16(f), readLe16(f + 2), readLe32(f + 4), readLe16(f + 12), readLe16(f + 14)};
+    if (format.tag == kTagExtensible && chunk.length >= 40)
+        format.tag = readLe16(f + 24); // the first two bytes of the sub-format GUID
+    return format;
 }
 
-sf_count_t memoryRead(void* out, sf_count_t count, void* user)
+// Whether the player reads this encoding itself: integer PCM of 8 to 32 bits
+// and float of 32 or 64, with whole bytes per sample.
+bool isOwnEncoding(const Format& f)
 {
-    auto* r = static_cast<MemoryReader*>(user);
-    const sf_count_t n = std::clamp<sf_count_t>(r->size - r->position, 0, count);
-    std::memcpy(out, r->bytes + r->position, static_cast<std::size_t>(n));
-    r->position += n;
-    return n;
+    const bool pcm = f.tag == kTagPcm && (f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32);
+    const bool real = f.tag == kTagFloat && (f.bits == 32 || f.bits == 64);
+    return (pcm || real) && f.blockAlign == f.channels * (f.bits / 8);
 }
 
-sf_count_t memoryWrite(const void*, sf_count_t, void*) { return 0; }
+float sampleAt(const unsigned char* p, const Format& f)
+{
+    switch (f.tag == kTagFloat ? -f.bits : f.bits) {
+    case 8: return (static_cast<float>(p[0]) - 128.0f) / 128.0f;
+    case 16: return static_cast<float>(static_cast<int16_t>(readLe16(p))) / 32768.0f;
+    case 24: // the top three bytes of a 32-bit word
+        return static_cast<float>(
+                   static_cast<int32_t>(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24))
+               / 2147483648.0f;
+    case 32: return static_cast<float>(static_cast<int32_t>(readLe32(p)) / 2147483648.0);
+    case -32: {
+        const uint32_t bits = readLe32(p);
+        float v;
+        std::memcpy(&v, &bits, 4);
+        return v;
+    }
+    default: {
+        const uint64_t bits = uint64_t(readLe32(p)) | uint64_t(readLe32(p + 4)) << 32;
+        double v;
+        std::memcpy(&v, &bits, 8);
+        return static_cast<float>(v);
+    }
+    }
+}
 
-sf_count_t memoryTell(void* user) { return static_cast<MemoryReader*>(user)->position; }
+// Decodes the first two channels (one for a mono clip): the player outputs
+// no more.
+std::vector<float> decodeOwn(const Chunk& data, const Format& f, uint32_t frames, uint16_t keep)
+{
+    std::vector<float> out(std::size_t(frames) * keep);
+    const unsigned width = f.bits / 8;
+    for (uint32_t i = 0; i < frames; ++i)
+        for (uint16_t c = 0; c < keep; ++c) {
+            const unsigned char* p = data.body + std::size_t(i) * f.blockAlign + c * width;
+            out[std::size_t(i) * keep + c] = sampleAt(p, f);
+        }
+    return out;
+}
 
-struct SndfileCloser {
-    void operator()(SNDFILE* file) const { sf_close(file); }
-};
+std::vector<float> keepTwoChannels(const std::vector<float>& in, uint16_t channels)
+{
+    const uint16_t keep = std::min<uint16_t>(channels, 2);
+    if (keep == channels)
+        return in;
+    const std::size_t frames = in.size() / channels;
+    std::vector<float> out(frames * keep);
+    for (std::size_t i = 0; i < frames; ++i)
+        for (uint16_t c = 0; c < keep; ++c)
+            out[i * keep + c] = in[i * channels + c];
+    return out;
+}
+
+uint64_t framesAtOutputRate(uint64_t frames, uint32_t rate) { return (frames * PlayableClip::kRate + rate / 2) / rate; }
+
+std::string tooLong(uint64_t frames, uint32_t rate)
+{
+    const uint64_t seconds = framesAtOutputRate(frames, rate) / PlayableClip::kRate;
+    return "the clip would last " + std::to_string(seconds) + " s (" + std::to_string(frames) + " frames at "
+           + std::to_string(rate) + " Hz), longer than the " + std::to_string(kMaxClipFrames / PlayableClip::kRate / 60)
+           + " minutes a clip may last";
+}
 
 } // namespace
 
-bool DecodeWave(const void* data, std::size_t size, DecodedClip& clip, std::string& reason)
+bool DecodeWave(const void* data, std::size_t size, DecodedWave& out, std::string& reason)
 {
     const auto* bytes = static_cast<const unsigned char*>(data);
     if (!bytes && size != 0) {
         reason = "the clip has no bytes";
         return false;
     }
-    if (!checkRiffStructure(bytes, size, reason))
+    Chunk formatChunk;
+    Chunk dataChunk;
+    if (!findChunks(bytes, size, formatChunk, dataChunk, reason))
         return false;
-
-    SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
-    MemoryReader reader{bytes, static_cast<sf_count_t>(size)};
-    SF_INFO info{};
-    std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open_virtual(&io, SFM_READ, &info, &reader));
-    if (!file) {
-        reason = std::string("the WAVE file cannot be decoded: ") + sf_strerror(nullptr);
-        return false;
-    }
-    const int major = info.format & SF_FORMAT_TYPEMASK;
-    if (major != SF_FORMAT_WAV && major != SF_FORMAT_WAVEX) {
-        reason = "the file is not read as WAVE";
-        return false;
-    }
-    if (info.channels <= 0 || info.channels > std::numeric_limits<uint16_t>::max() || info.samplerate <= 0) {
-        reason = "the WAVE format names " + std::to_string(info.channels) + " channels at "
-                 + std::to_string(info.samplerate) + " frames per second";
-        return false;
-    }
-    if (info.frames <= 0) {
-        reason = "the WAVE file holds no samples";
-        return false;
-    }
-    if (info.frames > std::numeric_limits<uint32_t>::max()
-        || static_cast<uint64_t>(info.frames) * static_cast<uint64_t>(info.channels)
-               > std::numeric_limits<std::size_t>::max() / sizeof(float)) {
-        reason = "the WAVE file is too long";
+    const Format f = readFormat(formatChunk);
+    if (f.channels == 0 || f.rate == 0 || f.blockAlign == 0) {
+        reason = "the WAVE format names " + std::to_string(f.channels) + " channels at " + std::to_string(f.rate)
+                 + " frames per second in blocks of " + std::to_string(f.blockAlign) + " bytes";
         return false;
     }
 
-    std::vector<float> samples(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-    const sf_count_t got = sf_readf_float(file.get(), samples.data(), info.frames);
-    if (got != info.frames) {
-        reason = "decoding stopped at frame " + std::to_string(got) + " of " + std::to_string(info.frames);
-        return false;
+    std::vector<float> samples;
+    uint16_t channels = f.channels;
+    uint32_t rate = f.rate;
+    uint64_t frames = 0;
+    if (isOwnEncoding(f)) {
+        frames = dataChunk.length / f.blockAlign;
+        if (frames == 0) {
+            reason = "the WAVE file holds no samples";
+            return false;
+        }
+        if (framesAtOutputRate(frames, rate) > kMaxClipFrames) {
+            reason = tooLong(frames, rate);
+            return false;
+        }
+        if (f.tag == kTagPcm && f.bits == 16 && rate == PlayableClip::kRate) {
+            out.sampleRate = rate;
+            out.channels = channels;
+            out.frames = static_cast<uint32_t>(frames);
+            out.inPlace = true;
+            out.clip = PlayableClip::InPlace(dataChunk.body, out.frames, channels);
+            return true;
+        }
+        channels = std::min<uint16_t>(f.channels, 2);
+        samples = decodeOwn(dataChunk, f, static_cast<uint32_t>(frames), channels);
+    } else {
+        // The bound at the file's own rate, checked again below at 48 kHz.
+        const uint64_t maxFrames = (kMaxClipFrames * f.rate) / PlayableClip::kRate + 1;
+        std::vector<float> all;
+        if (!ReadWithSndfile(bytes, size, maxFrames, all, rate, channels, reason))
+            return false;
+        frames = all.size() / channels;
+        if (framesAtOutputRate(frames, rate) > kMaxClipFrames) {
+            reason = tooLong(frames, rate);
+            return false;
+        }
+        samples = keepTwoChannels(all, channels);
+        out.channels = channels;
+        channels = std::min<uint16_t>(channels, 2);
     }
-    clip.samples = std::move(samples);
-    clip.sampleRate = static_cast<uint32_t>(info.samplerate);
-    clip.channels = static_cast<uint16_t>(info.channels);
-    clip.frames = static_cast<uint32_t>(info.frames);
+
+    out.sampleRate = rate;
+    if (out.channels == 0)
+        out.channels = f.channels;
+    out.frames = static_cast<uint32_t>(frames);
+    out.inPlace = false;
+    if (rate != PlayableClip::kRate) {
+        std::vector<float> converted;
+        if (!Resample(samples, channels, rate, PlayableClip::kRate, converted, reason))
+            return false;
+        samples = std::move(converted);
+    }
+    out.clip = PlayableClip::Owned(std::move(samples), channels);
     return true;
 }
 

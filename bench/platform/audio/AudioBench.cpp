@@ -1,38 +1,49 @@
-// How soon a start is heard, and how quiet an idle player is. Runs against
-// the test stack's PulseAudio server (make bench), each case on a null sink of
-// its own.
-//   WarmStart: StartPlayback to the first clip frames handed to the device
-//              while the device is open (a start within the idle time).
-//   ColdStart: the same after the idle device was closed.
-//   SinkOnset: StartPlayback to the first non-silent samples recorded from
-//              the sink's monitor (1 ms recording fragments), device open.
-//   Idle:      thread wake-ups per second of everything but the main thread,
-//              with the device open and silent, then from a second after it
-//              was closed (when the server's notices of the closing are in).
-#include "platform/audio/SdlAudioPlayer.h"
+// How soon a start is heard and a stop falls silent, and what the player costs
+// while it plays and after, beside a minimal libpulse stream opened at the
+// trigger and paplay, in the same run on null sinks of one server (make bench,
+// under scripts/test-stack). Every latency is taken from the call (or the
+// spawn) to the first non-silent samples recorded from the sink's monitor in
+// 1 ms fragments.
+//   StartIdle:     the player has played before and is idle (no stream open).
+//   StartAfter:    0.1 to 2 s after a clip ended.
+//   StartPlaying:  while a clip plays (the start fades it out).
+//   MinimalStream: pa_simple stream opened at the trigger, the clip written.
+//   Paplay:        paplay started on the clip in a file.
+//   StopToSilence: from the return of StopPlayback to the last sound heard.
+//   Cost:          CPU while a 3 s clip plays, against paplay playing it;
+//                  wake-ups of the player's thread in the 2 s after it ended.
+#include "platform/audio/PulsePlayer.h"
 #include "tests/platform/audio/WaveBytes.h"
-#include "tests/support/PrivateSink.h"
 #include "tests/support/SinkRecorder.h"
 
 #include <benchmark/benchmark.h>
+#include <pulse/simple.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <dirent.h>
 #include <fstream>
+#include <functional>
 #include <random>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+extern char** environ;
+
 using namespace std::chrono_literals;
 using libQVAudio::ClipFormat;
-using libQVAudio::PlayerOptions;
-using libQVAudio::SdlAudioPlayer;
+using libQVAudio::PulsePlayer;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+constexpr std::size_t kPerMs = 48;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -42,149 +53,319 @@ void report(benchmark::State& state, std::vector<double> samples)
         return;
     std::sort(samples.begin(), samples.end());
     state.counters["median_ms"] = samples[samples.size() / 2];
-    state.counters["p99_ms"] = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+    state.counters["p10_ms"] = samples[samples.size() / 10];
+    state.counters["p90_ms"] = samples[samples.size() * 9 / 10];
     state.counters["max_ms"] = samples.back();
 }
 
-struct Rig {
-    explicit Rig(const PlayerOptions& options = {})
-        : player(SdlAudioPlayer::create(options)), bytes(jt6test::waveBytes(jt6test::sineTone(440, 1.0, 0.5)))
+// A null sink of its own on the stack's server, recorded from its monitor.
+class Sink {
+public:
+    // Records its monitor unless `record` is false.
+    explicit Sink(const std::string& name, bool record = true) : name_(name + "_" + std::to_string(::getpid()))
     {
-        ok = sink.loaded() && player
-             && player->OpenMemoryClip(true, false, bytes.data(), bytes.size(), ClipFormat::Wave) != 0;
+        const std::string command =
+            "pactl load-module module-null-sink sink_name=" + name_ + " rate=48000 channels=2 norewinds=1 2>/dev/null";
+        if (FILE* out = ::popen(command.c_str(), "r")) {
+            if (std::fscanf(out, "%ld", &module_) != 1)
+                module_ = -1;
+            ::pclose(out);
+        }
+        if (module_ >= 0 && !record)
+            ok_ = true;
+        else if (module_ >= 0 && recorder_.start())
+            ok_ = recorder_.waitUntil([](const std::vector<int16_t>& s) { return s.size() >= 100 * kPerMs; }, 10s);
+    }
+    ~Sink()
+    {
+        recorder_.stop();
+        if (module_ >= 0)
+            (void)std::system(("pactl unload-module " + std::to_string(module_)).c_str());
+    }
+    bool ok() const { return ok_; }
+    const std::string& name() const { return name_; }
+
+    std::size_t recorded()
+    {
+        std::size_t n = 0;
+        recorder_.waitUntil(
+            [&](const std::vector<int16_t>& s) {
+                n = s.size();
+                return true;
+            },
+            0ms);
+        return n;
+    }
+    // Waits for sound after sample `from`; the time it arrived.
+    bool heardAfter(std::size_t from, Clock::time_point& at)
+    {
+        const bool heard = recorder_.waitUntil(
+            [&](const std::vector<int16_t>& s) {
+                for (std::size_t i = from; i < s.size(); ++i)
+                    if (std::abs(int(s[i])) > 1600)
+                        return true;
+                return false;
+            },
+            5s);
+        at = Clock::now();
+        return heard;
+    }
+    // Waits until `ms` of silence follow the last sound after `from`; the
+    // index just past that sound.
+    std::size_t silentAfter(std::size_t from, std::size_t quietMs)
+    {
+        std::size_t end = from;
+        recorder_.waitUntil(
+            [&](const std::vector<int16_t>& s) {
+                for (std::size_t i = std::max(from, end); i < s.size(); ++i)
+                    if (std::abs(int(s[i])) > 30)
+                        end = i + 1;
+                return s.size() >= end + quietMs * kPerMs;
+            },
+            5s);
+        return end;
     }
 
-    // Starts the clip; the time from the call to its first frame going out.
-    bool timedStart(Clock::duration& latency)
-    {
-        const auto before = Clock::now();
-        if (player->StartPlayback() == 0)
-            return false;
-        while (player->counters().firstFrameAt == Clock::time_point{})
-            std::this_thread::sleep_for(50us);
-        latency = player->counters().firstFrameAt - before;
-        return true;
-    }
-
-    jt6test::PrivateSink sink;
-    std::unique_ptr<SdlAudioPlayer> player;
-    std::vector<unsigned char> bytes;
-    bool ok = false;
+private:
+    std::string name_;
+    long module_ = -1;
+    jt6test::SinkRecorder recorder_{name_, 48};
+    bool ok_ = false;
 };
 
-// Starts the clip and takes the time to its first frame as the iteration's.
-bool measuredStart(benchmark::State& state, Rig& rig, std::vector<double>& samples)
+const std::vector<unsigned char>& clipBytes()
 {
-    Clock::duration latency{};
-    if (!rig.timedStart(latency)) {
-        state.SkipWithError("start failed");
-        return false;
-    }
-    state.SetIterationTime(std::chrono::duration<double>(latency).count());
-    samples.push_back(ms(latency));
-    return true;
+    static const std::vector<unsigned char> bytes = jt6test::waveBytes(jt6test::sineTone(440, 0.5, 0.5));
+    return bytes;
 }
 
-// Starts land anywhere in the device's period.
-void randomPause(std::mt19937& random) { std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000)); }
-
-void WarmStart(benchmark::State& state)
+std::string clipFile(const std::vector<unsigned char>& bytes, const char* name)
 {
-    Rig rig;
-    Clock::duration latency{};
-    if (!rig.ok || !rig.timedStart(latency)) {
-        state.SkipWithError("no sound server: run under scripts/test-stack");
-        return;
-    }
-    std::mt19937 random(1);
-    std::vector<double> samples;
-    for (auto _ : state) {
-        rig.player->StopPlayback();
-        randomPause(random);
-        if (!measuredStart(state, rig, samples))
-            return;
-    }
-    report(state, samples);
+    const std::string path = "/tmp/jt6_audio_bench_" + std::to_string(::getpid()) + name;
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
+    return path;
 }
 
-void ColdStart(benchmark::State& state)
+std::mt19937& random()
 {
-    PlayerOptions options;
-    options.idleClose = 20ms;
-    Rig rig(options);
-    if (!rig.ok) {
-        state.SkipWithError("no sound server: run under scripts/test-stack");
-        return;
-    }
+    static std::mt19937 r(7);
+    return r;
+}
+void pauseUpTo(std::chrono::microseconds most)
+{
+    std::this_thread::sleep_for(std::chrono::microseconds(random()() % most.count()));
+}
+
+// Runs one start per iteration and takes the time to the sink as its time.
+void measure(benchmark::State& state, Sink& sink, const std::function<bool()>& prepare,
+             const std::function<bool()>& start)
+{
     std::vector<double> samples;
     for (auto _ : state) {
-        rig.player->StopPlayback();
-        if (!rig.player->waitUntilDeviceClosed(5s)) {
-            state.SkipWithError("the idle device was not closed");
+        if (!prepare()) {
+            state.SkipWithError("could not prepare");
             return;
         }
-        if (!measuredStart(state, rig, samples))
-            return;
-    }
-    report(state, samples);
-}
-
-void SinkOnset(benchmark::State& state)
-{
-    Rig rig;
-    jt6test::SinkRecorder recorder(rig.sink.name(), 48);
-    Clock::duration latency{};
-    if (!rig.ok || !recorder.start() || !rig.timedStart(latency)) {
-        state.SkipWithError("no sound server: run under scripts/test-stack");
-        return;
-    }
-    // The monitor delivers its first samples late; from then on it keeps pace.
-    recorder.waitUntil([](const std::vector<int16_t>& s) { return jt6test::firstAbove(s, 0.05) < s.size(); }, 10s);
-    std::mt19937 random(2);
-    std::vector<double> samples;
-    for (auto _ : state) {
-        rig.player->StopPlayback();
-        std::size_t from = 0;
-        // Wait for 50 ms of silence at the sink: the previous start is gone.
-        recorder.waitUntil(
-            [&](const std::vector<int16_t>& s) {
-                from = s.size();
-                return s.size() > 2400 && jt6test::rms(s, s.size() - 2400) == 0.0;
-            },
-            5s);
-        randomPause(random);
+        const std::size_t from = sink.recorded();
         const auto before = Clock::now();
-        rig.player->StartPlayback();
-        const bool heard = recorder.waitUntil(
-            [&](const std::vector<int16_t>& s) {
-                const std::vector<int16_t> tail(s.begin() + static_cast<std::ptrdiff_t>(from), s.end());
-                return jt6test::firstAbove(tail, 0.05) < tail.size();
-            },
-            5s);
-        if (!heard) {
+        Clock::time_point heard;
+        if (!start() || !sink.heardAfter(from, heard)) {
             state.SkipWithError("the start was not heard");
             return;
         }
-        latency = Clock::now() - before;
-        state.SetIterationTime(std::chrono::duration<double>(latency).count());
-        samples.push_back(ms(latency));
+        state.SetIterationTime(std::chrono::duration<double>(heard - before).count());
+        samples.push_back(ms(heard - before));
     }
-    recorder.stop();
     report(state, samples);
 }
 
-// Context switches of every thread of the process but the calling one.
-long otherThreadSwitches()
+struct PlayerRig {
+    explicit PlayerRig(const char* name) : sink(name)
+    {
+        ::setenv("PULSE_SINK", sink.name().c_str(), 1);
+        const auto& bytes = clipBytes();
+        ok = sink.ok() && player.OpenMemoryClip(true, false, bytes.data(), bytes.size(), ClipFormat::Wave) != 0
+             && player.StartPlayback() != 0 && player.WaitUntilIdle(5s);
+    }
+    Sink sink;
+    PulsePlayer player;
+    bool ok = false;
+};
+
+void StartIdle(benchmark::State& state)
+{
+    PlayerRig rig("jt6_bench_idle");
+    if (!rig.ok)
+        return state.SkipWithError("no sound server: run under scripts/test-stack");
+    measure(
+        state, rig.sink,
+        [&] {
+            rig.player.StopPlayback();
+            const bool idle = rig.player.WaitUntilIdle(5s);
+            rig.sink.silentAfter(rig.sink.recorded(), 20);
+            pauseUpTo(20ms);
+            return idle;
+        },
+        [&] { return rig.player.StartPlayback() != 0; });
+}
+
+void StartAfter(benchmark::State& state)
+{
+    PlayerRig rig("jt6_bench_after");
+    if (!rig.ok)
+        return state.SkipWithError("no sound server: run under scripts/test-stack");
+    measure(
+        state, rig.sink,
+        [&] {
+            const bool idle = rig.player.WaitUntilIdle(5s); // the clip played out
+            std::this_thread::sleep_for(100ms);
+            pauseUpTo(1900ms);
+            return idle;
+        },
+        [&] { return rig.player.StartPlayback() != 0; });
+}
+
+void StartPlaying(benchmark::State& state)
+{
+    PlayerRig rig("jt6_bench_playing");
+    if (!rig.ok)
+        return state.SkipWithError("no sound server: run under scripts/test-stack");
+    // The clip plays at a quarter of full scale, so that the first samples
+    // of the new start are what crosses the threshold.
+    rig.player.SetOutputVolume(60, 60);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        rig.player.SetOutputVolume(60, 60);
+        rig.player.StartPlayback();
+        std::this_thread::sleep_for(50ms);
+        pauseUpTo(100ms);
+        rig.player.SetOutputVolume(100, 100);
+        const std::size_t from = rig.sink.recorded();
+        const auto before = Clock::now();
+        Clock::time_point heard;
+        if (rig.player.StartPlayback() == 0 || !rig.sink.heardAfter(from, heard))
+            return state.SkipWithError("the start was not heard");
+        state.SetIterationTime(std::chrono::duration<double>(heard - before).count());
+        samples.push_back(ms(heard - before));
+        rig.player.StopPlayback();
+        rig.player.WaitUntilIdle(5s);
+    }
+    report(state, samples);
+}
+
+void MinimalStream(benchmark::State& state)
+{
+    Sink sink("jt6_bench_minimal");
+    if (!sink.ok())
+        return state.SkipWithError("no sound server: run under scripts/test-stack");
+    const auto& bytes = clipBytes();
+    const pa_sample_spec spec{PA_SAMPLE_S16LE, 48000, 1};
+    // The server's defaults but for prebuffering: it plays from the first write.
+    pa_buffer_attr attr{};
+    attr.maxlength = attr.tlength = attr.minreq = attr.fragsize = static_cast<uint32_t>(-1);
+    attr.prebuf = 0;
+    measure(
+        state, sink,
+        [&] {
+            sink.silentAfter(sink.recorded(), 20);
+            pauseUpTo(20ms);
+            return true;
+        },
+        [&] {
+            int error = 0;
+            pa_simple* s = pa_simple_new(nullptr, "minimal", PA_STREAM_PLAYBACK, sink.name().c_str(), "clip", &spec,
+                                         nullptr, &attr, &error);
+            if (!s)
+                return false;
+            const bool ok = pa_simple_write(s, bytes.data() + 44, bytes.size() - 44, &error) == 0;
+            std::thread([s] {
+                int e = 0;
+                pa_simple_drain(s, &e);
+                pa_simple_free(s);
+            }).detach();
+            return ok;
+        });
+}
+
+// Starts a program; its pid, or -1.
+pid_t spawn(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    return ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
+void Paplay(benchmark::State& state)
+{
+    Sink sink("jt6_bench_paplay");
+    if (!sink.ok())
+        return state.SkipWithError("no sound server: run under scripts/test-stack");
+    const std::string file = clipFile(clipBytes(), "_short.wav");
+    pid_t last = -1;
+    measure(
+        state, sink,
+        [&] {
+            if (last > 0)
+                ::waitpid(last, nullptr, 0);
+            sink.silentAfter(sink.recorded(), 20);
+            pauseUpTo(20ms);
+            return true;
+        },
+        [&] {
+            return (last = spawn({"paplay", "--device=" + sink.name(), file})) > 0;
+        });
+    if (last > 0)
+        ::waitpid(last, nullptr, 0);
+    std::remove(file.c_str());
+}
+
+void StopToSilence(benchmark::State& state)
+{
+    PlayerRig rig("jt6_bench_stop");
+    if (!rig.ok)
+        return state.SkipWithError("no sound server: run under scripts/test-stack");
+    const auto tone = jt6test::waveBytes(jt6test::sineTone(440, 2.0, 0.5));
+    rig.player.OpenMemoryClip(true, false, tone.data(), tone.size(), ClipFormat::Wave);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const std::size_t from = rig.sink.recorded();
+        Clock::time_point heard;
+        if (rig.player.StartPlayback() == 0 || !rig.sink.heardAfter(from, heard))
+            return state.SkipWithError("the start was not heard");
+        std::this_thread::sleep_for(100ms);
+        pauseUpTo(100ms);
+        rig.player.StopPlayback();
+        // What the monitor delivers after the return, less the fragment in
+        // flight, is what the sink played after it.
+        const std::size_t atReturn = rig.sink.recorded() + kPerMs;
+        const std::size_t end = rig.sink.silentAfter(atReturn > kPerMs ? atReturn - kPerMs : 0, 50);
+        const double after = end > atReturn ? double(end - atReturn) / kPerMs : 0.0;
+        state.SetIterationTime(after / 1000.0);
+        samples.push_back(after);
+        rig.player.WaitUntilIdle(5s);
+    }
+    report(state, samples);
+}
+
+// Context switches of the player's thread (the sound server loop's).
+long playerThreadSwitches()
 {
     long total = 0;
-    const pid_t self = static_cast<pid_t>(::gettid());
     DIR* dir = ::opendir("/proc/self/task");
     if (!dir)
         return -1;
     while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_name[0] == '.' || std::stol(entry->d_name) == self)
+        if (entry->d_name[0] == '.')
             continue;
-        std::ifstream status(std::string("/proc/self/task/") + entry->d_name + "/status");
+        const std::string task = std::string("/proc/self/task/") + entry->d_name;
+        std::string name;
+        std::getline(std::ifstream(task + "/comm"), name);
+        if (name != "jt6-audio")
+            continue;
+        std::ifstream status(task + "/status");
         std::string line;
         while (std::getline(status, line))
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
@@ -194,40 +375,58 @@ long otherThreadSwitches()
     return total;
 }
 
-void Idle(benchmark::State& state)
+double processCpuMs()
 {
-    PlayerOptions options;
-    options.idleClose = 3s;
-    Rig rig(options);
-    Clock::duration latency{};
-    if (!rig.ok || !rig.timedStart(latency)) {
-        state.SkipWithError("no sound server: run under scripts/test-stack");
-        return;
-    }
-    rig.player->StopPlayback();
-    double open = 0;
-    double closed = 0;
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+void Cost(benchmark::State& state)
+{
+    Sink sink("jt6_bench_cost", false); // no recorder thread: only the player runs
+    ::setenv("PULSE_SINK", sink.name().c_str(), 1);
+    const auto tone = jt6test::waveBytes(jt6test::sineTone(440, 3.0, 0.5));
+    const std::string file = clipFile(tone, "_long.wav");
+    PulsePlayer player;
+    if (player.OpenMemoryClip(true, false, tone.data(), tone.size(), ClipFormat::Wave) == 0
+        || player.StartPlayback() == 0 || !player.WaitUntilIdle(10s))
+        return state.SkipWithError("no sound server: run under scripts/test-stack");
     for (auto _ : state) {
-        const long a = otherThreadSwitches();
-        std::this_thread::sleep_for(1s); // the device is open and silent
-        const long b = otherThreadSwitches();
-        rig.player->waitUntilDeviceClosed(10s);
-        std::this_thread::sleep_for(1s); // the server's notices of the closed stream
-        const long c = otherThreadSwitches();
-        std::this_thread::sleep_for(2s); // the device is closed
-        const long d = otherThreadSwitches();
-        open = double(b - a);
-        closed = double(d - c) / 2.0;
+        const double cpu0 = processCpuMs();
+        const auto t0 = Clock::now();
+        player.StartPlayback();
+        player.WaitUntilIdle(10s);
+        const double ours = processCpuMs() - cpu0;
+        const double wall = ms(Clock::now() - t0);
+
+        std::this_thread::sleep_for(200ms); // the server's last notices
+        const long a = playerThreadSwitches();
+        std::this_thread::sleep_for(2s);
+        const long b = playerThreadSwitches();
+
+        const pid_t pid = spawn({"paplay", "--device=" + sink.name(), file});
+        int status = 0;
+        rusage usage{};
+        ::wait4(pid, &status, 0, &usage);
+        const double paplay = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3
+                              + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+        state.counters["cpu_pct"] = 100.0 * ours / wall;
+        state.counters["paplay_cpu_pct"] = 100.0 * paplay / wall;
+        state.counters["cpu_ratio"] = paplay > 0 ? ours / paplay : 0;
+        state.counters["wakeups_per_s_after"] = double(b - a) / 2.0;
     }
-    state.counters["open_wakeups_per_s"] = open;
-    state.counters["closed_wakeups_per_s"] = closed;
+    std::remove(file.c_str());
 }
 
 } // namespace
 
-BENCHMARK(WarmStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(ColdStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
-BENCHMARK(SinkOnset)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
-BENCHMARK(Idle)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(StartIdle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(StartAfter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(25);
+BENCHMARK(StartPlaying)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(MinimalStream)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(Paplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(25);
+BENCHMARK(StopToSilence)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(Cost)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

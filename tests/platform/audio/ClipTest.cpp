@@ -1,6 +1,6 @@
 // Opening clips: what the player accepts, what it knows of an accepted clip,
 // and that everything but a complete WAVE file is refused with a logged reason.
-#include "platform/audio/SdlAudioPlayer.h"
+#include "platform/audio/PulsePlayer.h"
 #include "tests/platform/audio/LogCapture.h"
 #include "tests/platform/audio/WaveBytes.h"
 
@@ -21,7 +21,7 @@ class Clip : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        player_ = libQVAudio::SdlAudioPlayer::create();
+        player_ = std::make_unique<libQVAudio::PulsePlayer>();
         ASSERT_TRUE(player_);
     }
     int open(const Bytes& bytes)
@@ -30,7 +30,7 @@ protected:
     }
 
     jt6test::LogCapture log_;
-    std::unique_ptr<libQVAudio::SdlAudioPlayer> player_;
+    std::unique_ptr<libQVAudio::PulsePlayer> player_;
 };
 
 void put32(Bytes& b, std::size_t at, uint32_t v)
@@ -55,6 +55,26 @@ Bytes withChunk(const char* id, const Bytes& body)
     return b;
 }
 
+// A file of `bytes` sample bytes with the format fields given, for encodings
+// the test helpers do not write.
+Bytes encoded(uint16_t tag, uint16_t bits, uint32_t rate, uint16_t channels, std::size_t bytes)
+{
+    Bytes b = jt6test::waveBytes(std::vector<int16_t>((bytes + 1) / 2, 0x1234));
+    b.resize(44 + bytes);
+    put32(b, 4, static_cast<uint32_t>(b.size() - 8));
+    put32(b, 40, static_cast<uint32_t>(bytes));
+    const uint16_t align = static_cast<uint16_t>(channels * std::max(1, bits / 8));
+    const uint16_t fields[] = {tag, channels};
+    for (int i = 0; i < 2; ++i)
+        b[20 + 2 * i] = static_cast<unsigned char>(fields[i]),
+                   b[21 + 2 * i] = static_cast<unsigned char>(fields[i] >> 8);
+    put32(b, 24, rate);
+    put32(b, 28, rate * align);
+    b[32] = static_cast<unsigned char>(align), b[33] = 0;
+    b[34] = static_cast<unsigned char>(bits), b[35] = 0;
+    return b;
+}
+
 } // namespace
 
 TEST_F(Clip, AcceptedClipsReportTheirOwnFormatAndLength)
@@ -73,6 +93,10 @@ TEST_F(Clip, AcceptedClipsReportTheirOwnFormatAndLength)
         {"length rounds to the nearest ms", jt6test::waveBytes(std::vector<int16_t>(1000)), {21, 48000, 1, 1000}},
         {"odd extra chunk after the data", withChunk("LIST", Bytes(5, 'x')), {100, 48000, 1, 4800}},
         {"bytes after the RIFF end", trailing, {100, 48000, 1, 4800}},
+        {"24-bit PCM at 44.1 kHz", encoded(1, 24, 44100, 1, 3 * 4410), {100, 44100, 1, 4410}},
+        {"32-bit float stereo", encoded(3, 32, 48000, 2, 8 * 4800), {100, 48000, 2, 4800}},
+        {"mu-law, read by libsndfile", encoded(7, 8, 8000, 1, 800), {100, 8000, 1, 800}},
+        {"a 1 Hz header: ten frames last ten seconds", encoded(1, 16, 1, 1, 20), {10000, 1, 1, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -159,6 +183,8 @@ TEST_F(Clip, AnythingButACompleteWaveFileIsRefusedWithALoggedReason)
              b[22] = 0;
              return b;
          }},
+        {"longer than 15 minutes once at 48 kHz", [] { return encoded(1, 16, 1, 1, 2 * 1000); }},
+        {"mu-law longer than 15 minutes once at 48 kHz", [] { return encoded(7, 8, 8, 1, 8000); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

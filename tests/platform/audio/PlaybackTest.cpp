@@ -1,9 +1,11 @@
 // Playback heard at a real PulseAudio null sink: level and shape by volume,
-// stop, a second clip replacing the first, the idle device, and a sound server
-// that is missing at first.
-#include "platform/audio/SdlAudioPlayer.h"
+// stop and restart (at once, and without a click), a second clip replacing the
+// first, nothing left open after a clip, and a sound server that is missing at
+// first or goes away while a clip plays.
+#include "platform/audio/PulsePlayer.h"
 #include "tests/platform/audio/LogCapture.h"
 #include "tests/platform/audio/Recording.h"
+#include "tests/platform/audio/SoundServer.h"
 #include "tests/platform/audio/WaveBytes.h"
 #include "tests/support/PrivateSink.h"
 #include "tests/support/SinkRecorder.h"
@@ -18,7 +20,7 @@
 using namespace std::chrono_literals;
 using libQVAudio::ClipFormat;
 using libQVAudio::PlayerOptions;
-using libQVAudio::SdlAudioPlayer;
+using libQVAudio::PulsePlayer;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -31,16 +33,19 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(sink_.loaded()) << "no PulseAudio server: run under scripts/test-stack";
-        player_ = SdlAudioPlayer::create(options_);
+        player_ = std::make_unique<PulsePlayer>(options_);
         ASSERT_TRUE(player_);
         ASSERT_TRUE(recorder_.start());
         recordFor(50); // the monitor delivers from here on
     }
 
-    void open(const std::vector<int16_t>& samples)
+    // Opens a clip of these samples, at `rate`. The bytes of the clip open
+    // before stay until the player has closed it: it plays them in place.
+    void open(const std::vector<int16_t>& samples, uint32_t rate = 48000)
     {
-        bytes_ = jt6test::waveBytes(samples);
-        ASSERT_NE(player_->OpenMemoryClip(true, false, bytes_.data(), bytes_.size(), ClipFormat::Wave), 0);
+        std::vector<unsigned char> bytes = jt6test::waveBytes(samples, rate);
+        ASSERT_NE(player_->OpenMemoryClip(true, false, bytes.data(), bytes.size(), ClipFormat::Wave), 0);
+        bytes_ = std::move(bytes);
     }
 
     std::size_t recorded()
@@ -109,11 +114,20 @@ protected:
     jt6test::LogCapture log_;
     jt6test::PrivateSink sink_;
     jt6test::SinkRecorder recorder_{sink_.name(), 240};
-    std::unique_ptr<SdlAudioPlayer> player_;
+    std::unique_ptr<PulsePlayer> player_;
     std::vector<unsigned char> bytes_;
 };
 
 double curve(int v) { return (std::pow(10.0, v / 100.0) - 1.0) / 9.0; }
+
+// The largest change from one sample to the next, in full-scale units.
+double largestStep(const std::vector<int16_t>& samples)
+{
+    int step = 0;
+    for (std::size_t i = 1; i < samples.size(); ++i)
+        step = std::max(step, std::abs(samples[i] - samples[i - 1]));
+    return step / 32768.0;
+}
 
 } // namespace
 
@@ -150,9 +164,10 @@ TEST_F(Playback, StopSilencesAtOnceAndTheNextStartBeginsAgain)
     hearFor(from, 150);
     ASSERT_NE(player_->StopPlayback(), 0);
     const auto stopped = Clock::now();
-    const uint64_t framesAtStop = player_->counters().clipFrames;
-    recordFor(300);
-    EXPECT_EQ(player_->counters().clipFrames, framesAtStop) << "frames went out after the stop returned";
+    const uint64_t framesAtStop = player_->Counters().clipFrames;
+    ASSERT_TRUE(player_->WaitUntilIdle(kPatience)) << "the stopped stream stayed open";
+    recordFor(100);
+    EXPECT_EQ(player_->Counters().clipFrames, framesAtStop) << "clip frames were written after the stop returned";
 
     const std::size_t restart = recorded();
     ASSERT_NE(player_->StartPlayback(), 0);
@@ -161,19 +176,56 @@ TEST_F(Playback, StopSilencesAtOnceAndTheNextStartBeginsAgain)
 
     const auto heard = jt6test::bursts(rec, 0.01);
     ASSERT_EQ(heard.size(), 2u);
-    // No clip frame leaves the player after the stop (checked above); what the
-    // sink still plays is what the server already held: the period in its
-    // buffer and the one being handed over, less the time the first frames
-    // waited after the start.
+    // The sink heard no more than the time between the calls, what it mixes
+    // ahead (one request) and the fade.
     const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(stopped - started).count();
-    const auto periodMs = options_.periodFrames / kPerMs;
-    EXPECT_LE(heard[0].length() / kPerMs, std::size_t(wall) + 2 * periodMs + 5);
+    const auto ahead = options_.request.count() + options_.ramp.count() / 1000;
+    EXPECT_LE(heard[0].length() / kPerMs, std::size_t(wall + ahead + 5));
 
     const std::vector<int16_t> beginning(clip.begin(), clip.begin() + 100 * kPerMs);
     std::size_t lag = 0;
     const std::size_t onset = heard[1].onset;
     EXPECT_GT(jt6test::bestCorrelation(rec, beginning, onset - 240, onset + 240, lag), 0.98)
         << "the second start did not begin at the clip's start";
+}
+
+TEST_F(Playback, StopAndRestartFadeOutWithoutAStep)
+{
+    // A 440 Hz tone at half scale changes by at most 0.029 from one sample to
+    // the next (twice that while a restart's fade overlaps the new start); a
+    // cut anywhere but at a zero crossing jumps by up to 0.5.
+    const std::vector<int16_t> tone = jt6test::sineTone(440, 2.0, 0.5);
+    const double natural = 0.5 * 2 * M_PI * 440 / 48000.0;
+    const double fadeStep = 0.5 / double(options_.ramp.count() * kPerMs / 1000);
+    open(tone);
+    for (const char* how : {"stop", "restart"}) {
+        SCOPED_TRACE(how);
+        const double allowed = (std::string(how) == "stop" ? natural : 2 * natural) + fadeStep + 0.005;
+        for (int i = 0; i < 5; ++i) {
+            std::vector<int16_t> rec;
+            // A take in which the server dropped out (a gap inside the tone,
+            // itself a step) is played again, up to three times in all.
+            for (int take = 0; take < 3; ++take) {
+                const std::size_t from = recorded();
+                ASSERT_NE(player_->StartPlayback(), 0);
+                hearFor(from, 100 + 7 * i); // ends anywhere in the tone's period
+                if (std::string(how) == "stop")
+                    ASSERT_NE(player_->StopPlayback(), 0);
+                else {
+                    ASSERT_NE(player_->StartPlayback(), 0);
+                    hearFor(recorded(), 50);
+                    ASSERT_NE(player_->StopPlayback(), 0);
+                }
+                ASSERT_TRUE(player_->WaitUntilIdle(kPatience));
+                recordFor(50);
+                rec = recordingFrom(from);
+                if (jt6test::bursts(rec, 0.003, 24).size() <= 1)
+                    break;
+            }
+            EXPECT_LE(largestStep(rec), allowed);
+            EXPECT_LT(jt6test::rms(rec, rec.size() - 40 * kPerMs), 1e-4) << "sound went on after the stop";
+        }
+    }
 }
 
 TEST_F(Playback, OpeningAnotherClipSilencesThePlayingOne)
@@ -200,8 +252,7 @@ TEST_F(Playback, ClipAtAnotherRateKeepsItsPitchAndLength)
     std::vector<int16_t> tone(24000 * 4 / 10); // 0.4 s of 440 Hz at 24 kHz
     for (std::size_t i = 0; i < tone.size(); ++i)
         tone[i] = static_cast<int16_t>(16000 * std::sin(2 * M_PI * 440 * double(i) / 24000.0));
-    bytes_ = jt6test::waveBytes(tone, 24000);
-    ASSERT_NE(player_->OpenMemoryClip(true, false, bytes_.data(), bytes_.size(), ClipFormat::Wave), 0);
+    open(tone, 24000);
     const std::vector<int16_t> rec = playAndRecord(400 * kPerMs, 700);
 
     const auto heard = jt6test::bursts(rec, 0.05);
@@ -210,22 +261,17 @@ TEST_F(Playback, ClipAtAnotherRateKeepsItsPitchAndLength)
     EXPECT_NEAR(jt6test::toneFrequency(rec, heard[0].onset + 50 * kPerMs, 300 * kPerMs), 440, 5);
 }
 
-class IdlePlayback : public Playback {
-protected:
-    IdlePlayback() { options_.idleClose = 100ms; }
-};
-
-TEST_F(IdlePlayback, DeviceClosesAfterSilenceNotDuringAClipAndOpensAgain)
+TEST_F(Playback, AClipThatEndsLeavesNoStreamOpenAndPlaysAgain)
 {
     const std::size_t from = recorded();
     open(jt6test::sineTone(440, 0.6, 0.5));
-    ASSERT_NE(player_->StartPlayback(), 0);
-    ASSERT_TRUE(player_->waitUntilDeviceClosed(kPatience));
-    EXPECT_EQ(player_->counters().clipFrames, 600 * kPerMs) << "the device closed before the clip was out";
-
-    ASSERT_NE(player_->StartPlayback(), 0);
-    EXPECT_TRUE(player_->counters().deviceOpen);
-    ASSERT_TRUE(player_->waitUntilDeviceClosed(kPatience));
+    for (int take = 0; take < 2; ++take) {
+        ASSERT_NE(player_->StartPlayback(), 0);
+        EXPECT_EQ(player_->Counters().streams, 1);
+        ASSERT_TRUE(player_->WaitUntilIdle(kPatience)) << "the stream stayed open after the clip";
+        EXPECT_EQ(player_->Counters().clipFrames, (take + 1) * 600 * kPerMs);
+        recordFor(100);
+    }
     recordFor(100);
     const std::vector<int16_t> rec = recordingFrom(from);
 
@@ -243,7 +289,7 @@ TEST_F(Playback, WithoutASoundServerStartFailsAndALaterStartWorks)
     EXPECT_EQ(player_->StartPlayback(), 0);
     EXPECT_EQ(player_->StartPlayback(), 0);
     EXPECT_FALSE(log_.errors.empty());
-    EXPECT_FALSE(player_->counters().deviceOpen);
+    EXPECT_EQ(player_->Counters().streams, 0);
 
     if (server.empty())
         ::unsetenv("PULSE_SERVER");
@@ -252,4 +298,52 @@ TEST_F(Playback, WithoutASoundServerStartFailsAndALaterStartWorks)
     const std::size_t from = recorded();
     ASSERT_NE(player_->StartPlayback(), 0);
     hearFor(from, 200);
+}
+
+// The environment names a server of the test's own, and its sink, for the
+// test's life.
+class ServerLoss : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server_.Start()) << server_.Log();
+        for (const char* name : {"PULSE_SERVER", "PULSE_SINK"})
+            saved_.emplace_back(name, std::getenv(name) ? std::getenv(name) : "");
+        ::setenv("PULSE_SERVER", server_.Address().c_str(), 1);
+        ::setenv("PULSE_SINK", jt6test::SoundServer::SinkName().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        for (const auto& [name, value] : saved_)
+            value.empty() ? ::unsetenv(name.c_str()) : ::setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    jt6test::SoundServer server_;
+    std::vector<std::pair<std::string, std::string>> saved_;
+    jt6test::LogCapture log_;
+};
+
+TEST_F(ServerLoss, TheSoundStopsAndTheNextStartOnceTheServerIsBackPlays)
+{
+    PulsePlayer player;
+    const auto bytes = jt6test::waveBytes(jt6test::sineTone(440, 3.0, 0.5));
+    ASSERT_NE(player.OpenMemoryClip(true, false, bytes.data(), bytes.size(), ClipFormat::Wave), 0);
+    ASSERT_NE(player.StartPlayback(), 0) << (log_.errors.empty() ? "" : log_.errors.back());
+    const long client = player.ClientIndex();
+    ASSERT_GE(client, 0);
+
+    server_.Kill();
+    ASSERT_TRUE(player.WaitUntilIdle(kPatience)) << "the lost stream was not noticed";
+    EXPECT_EQ(player.StartPlayback(), 0) << "a start without a server succeeded";
+    ASSERT_EQ(log_.errors.size(), 2u);
+    EXPECT_NE(log_.errors[0].find("lost"), std::string::npos) << log_.errors[0];
+
+    ASSERT_TRUE(server_.Start()) << server_.Log();
+    jt6test::SinkRecorder recorder(jt6test::SoundServer::SinkName(), 240);
+    ASSERT_TRUE(recorder.start());
+    ASSERT_NE(player.StartPlayback(), 0);
+    EXPECT_TRUE(recorder.waitUntil(
+        [](const std::vector<int16_t>& s) { return jt6test::firstAbove(s, 0.05) + 200 * kPerMs <= s.size(); },
+        kPatience))
+        << "the start after the server came back was not heard";
 }

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/audio/QVAudio.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+
+namespace libQVAudio {
+
+// How the player uses the sound server.
+struct PlayerOptions {
+    // Sound the server holds for a playing clip: what a busy machine may
+    // delay the player's thread by without a dropout. A stop or a restart
+    // replaces it, so its length does not delay them.
+    std::chrono::milliseconds buffer{100};
+    // What the server asks for at a time: how often the player's thread
+    // wakes while a clip plays, and what the sink mixes ahead. A sink that
+    // cannot take back what it mixed (a null sink with norewinds) still plays
+    // that much after a stop.
+    std::chrono::milliseconds request{5};
+    // The fade that ends a stopped or replaced clip, so that it does not click.
+    std::chrono::microseconds ramp{3000};
+};
+
+// What the player has done so far; for tests and benchmarks.
+struct PlayerCounters {
+    uint64_t clipFrames = 0; // clip frames handed to the server since creation
+    // When the first frames of the latest start were handed to the server; the
+    // epoch while they have not been.
+    std::chrono::steady_clock::time_point firstFrameAt{};
+    int streams = 0; // playback streams open at the server
+};
+
+// The audio player on the sound server's own API (libpulse's threaded main
+// loop; PulseAudio, and PipeWire through pipewire-pulse). libpulse is loaded on
+// the first start, and the server connection is made then. Each start opens a
+// playback stream (stereo float at 48 kHz) that the clip is written into as
+// the server asks; when the clip has played out the stream is closed, so that
+// between sounds nothing runs and nothing wakes. A stop or a new clip replaces
+// what the server still holds of the clip with a short fade from the sample it
+// is about to play. When the server goes away the streams and the connection
+// are dropped; the next start connects again. One player serves the process;
+// every call comes from the same thread.
+class PulsePlayer final : public QVAudio {
+public:
+    explicit PulsePlayer(const PlayerOptions& options = {});
+    ~PulsePlayer() override;
+    PulsePlayer(const PulsePlayer&) = delete;
+    PulsePlayer& operator=(const PulsePlayer&) = delete;
+
+    int SetOutputVolume(int left, int right) override;
+    // Refuses (0, logged) anything but a complete WAVE file, and a growing
+    // buffer. 16-bit PCM at 48 kHz (the built-in clips) is played from `data`
+    // in place, which must stay valid while the clip is open; other clips are
+    // decoded and converted here, bounded by the longest clip accepted
+    // (WaveDecoder.h). The previous clip is silenced and closed first, also
+    // when opening fails.
+    int OpenMemoryClip(bool copy, bool growing, const void* data, std::size_t size, ClipFormat format) override;
+    // The clip as it was opened (its own rate and channel count).
+    int GetClipInfo(ClipInfo& info) override;
+    // Connects to the server when not connected (0, logged, when it cannot be
+    // reached; the next start tries again), fades out a clip that still plays
+    // and plays the open one from its beginning. Returns once its stream is
+    // open and its first samples are with the server.
+    int StartPlayback() override;
+    // Replaces what the server holds of the clip with the fade and returns;
+    // nothing of the clip is written after it.
+    int StopPlayback() override;
+    int CloseClip() override;
+
+    PlayerCounters Counters() const;
+    // Blocks until no stream is open at the server or `timeout` has passed;
+    // true when none is.
+    bool WaitUntilIdle(std::chrono::milliseconds timeout) const;
+    // The server's index of the player's connection (pactl list clients), or
+    // -1 when not connected.
+    long ClientIndex() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+} // namespace libQVAudio
