@@ -161,6 +161,8 @@ bool PlaybackController::AdvanceProgress()
     view_.SetProgressValue(0);
     view_.KillTimer(kProgressTimerId);
     Unmark();
+    // A clip shorter than a period ends here, its bar already full.
+    ForgetSound();
     return true;
 }
 

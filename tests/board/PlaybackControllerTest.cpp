@@ -271,6 +271,13 @@ TEST_F(PlaybackTest, TheListenerHearsEveryStartEndAndVolumeChange)
     clock.Advance(1000);
     EXPECT_TRUE(board.AdvanceProgress()); // the sound has ended
     EXPECT_EQ(state.playingId, 0);
+    // A clip shorter than a period, started while the bar is full, ends on the next one.
+    players.log.lengthMs = 100;
+    board.PlaySoundById(3602);
+    clock.Advance(300);
+    EXPECT_TRUE(board.AdvanceProgress());
+    EXPECT_EQ(state.playingId, 0);
+    EXPECT_EQ(state.clipLength, 0u);
     players.log.startWorks = false;
     board.PlaySoundById(3602); // fails: nothing started
 
@@ -279,7 +286,7 @@ TEST_F(PlaybackTest, TheListenerHearsEveryStartEndAndVolumeChange)
     board.ApplyVolume(130);
     EXPECT_EQ(view.slider, 100) << "the slider follows a volume set from elsewhere";
     EXPECT_EQ(listener.heard, (Calls{"started 3600", "stopped 3600", "started 3602", "stopped 3602", "started 3600",
-                                     "stopped 3600", "volume 40", "volume 100"}));
+                                     "stopped 3600", "started 3602", "stopped 3602", "volume 40", "volume 100"}));
 }
 
 TEST_F(PlaybackTest, WithoutThePromptAFailureComesBackAsTheBoardsMessage)
