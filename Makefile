@@ -10,7 +10,7 @@ CMAKE    = cmake -G Ninja -S .
 # one; every test that passed only on a retry is listed at the end.
 RUN_TESTS = scripts/test-stack scripts/run-tests
 
-.PHONY: setup run release check check-main check-sanitize bench package clean
+.PHONY: setup run release check check-main check-sanitize check-long bench package clean
 
 setup:
 	@scripts/setup
@@ -33,6 +33,14 @@ check-main:
 	$(CMAKE) -B build/check -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build/check -j $(JOBS)
 	$(RUN_TESTS) build/check -j $(JOBS)
+
+# The long variants of the tests that take JT6_LONG=1 (e.g. 200 saves killed
+# with SIGKILL instead of 10), in the check tree.
+LONG_TESTS = board_settings_kill_test
+check-long: setup
+	$(CMAKE) -B build/check -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build/check -j $(JOBS)
+	JT6_LONG=1 $(RUN_TESTS) build/check -j $(JOBS) -R '^($(LONG_TESTS))\.'
 
 # The tests labelled "sanitize" again, in an ASan+UBSan build and in a TSan build.
 check-sanitize:

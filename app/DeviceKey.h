@@ -27,4 +27,6 @@ std::string FindDeviceKeyFile(std::string_view programFolder, std::string_view c
 // a value that is no decimal number ("0x1234", "abc") reads as 0. The values
 // are kept whole; the device search uses their low 16 bits. A line is a
 // key=value pair as it stands, so "; vid=1" or "#vid=1" names no key "vid".
+// Only a regular file is read, without blocking: anything else at the path
+// (a FIFO, a socket, a folder) is logged and reads as a missing file.
 DeviceKey ReadDeviceKey(const std::string& path);

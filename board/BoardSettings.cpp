@@ -159,7 +159,7 @@ bool Store(const std::string& path, const ProfileDocument& doc)
     std::string error;
     if (jt6os::StoreProfile(path, doc, &error))
         return true;
-    JT6_BOARD_ERROR("settings not written: " + error);
+    JT6_BOARD_ERROR("settings not written (the change is kept for this run): " + error);
     return false;
 }
 
@@ -194,6 +194,10 @@ void LoadBoardSettings(SoundBoardState& state, std::string_view dataFolder, cons
         ApplyFirstStartSettings(state);
         return;
     }
+    // Start-up runs under the instance lock: a temporary file next to the
+    // settings is what a save killed half-way left behind.
+    if (const std::size_t stale = jt6os::RemoveStaleProfileTemps(state.settingsPath))
+        JT6_BOARD_ERROR("settings: removed " + std::to_string(stale) + " temporary file(s) of an interrupted save");
     const ProfileLoad load = jt6os::LoadProfile(state.settingsPath);
     switch (load.status) {
     case ProfileLoadStatus::Loaded: ReadSettings(load.document, state); break;

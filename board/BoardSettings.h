@@ -12,8 +12,12 @@ struct SoundBoardState;
 // UTF-16LE profile file with the sections "HotKey" (key "count", then keys
 // "0", "1", ... holding {id, code} records in ascending id) and "Config"
 // (keys "Volume", "TopMost", "EnableHotKey"). Other sections and keys are
-// kept. Every write replaces the file atomically; a file that exists but
-// cannot be read is never replaced. Write failures are logged, not shown.
+// kept. Every write replaces the file atomically (through a symbolic link to
+// its target, keeping the target's mode and the file's encoding, UTF-16LE or
+// UTF-16BE); a file that exists but cannot be read, and a file without write
+// permission, is never replaced: the change stays in memory and one line is
+// logged. Write failures are logged, not shown. Only a regular file is read;
+// anything else at the path is logged and treated as unreadable.
 
 inline constexpr std::string_view kSettingsFileName = "jt6config.ini";
 
@@ -26,7 +30,9 @@ inline constexpr int kDefaultEnableHotKey = 0;
 std::string BoardSettingsPath(std::string_view dataFolder);
 
 // Loads the settings once at start-up, before the main window exists, and
-// sets the resources the clips are played from. Always succeeds:
+// sets the resources the clips are played from. Temporary files that a save
+// killed half-way left next to the file are removed first (the caller holds
+// the single-instance lock). Always succeeds:
 // - no file yet: the first-start settings (ids 3600..3607 on keypad 1..8,
 //   volume 76, hotkeys on) are used and written as a new file;
 // - a file that cannot be read: logged; it reads as if every key were

@@ -337,12 +337,29 @@ bool CrashDumpWriter::WriteMemory(int fd, std::uint64_t fileOffset, std::uint64_
     return true;
 }
 
+std::uint64_t CrashDumpWriter::Scan()
+{
+    if (!arena_)
+        return 0;
+    const std::size_t mapsLength = ReadFile("/proc/self/maps", mapsText_, mapsCapacity);
+    mappingCount_ = ParseMemoryMaps(mapsText_, mapsLength, mappings_, mappingCapacity);
+    scanned_ = true;
+    std::uint64_t size =
+        Align(sizeof(Elf64_Ehdr) + (mappingCount_ + 1) * sizeof(Elf64_Phdr) + notesCapacity_, pageSize_);
+    for (std::size_t i = 0; i < mappingCount_; ++i) {
+        if (IsDumpedMapping(mappings_[i]))
+            size += mappings_[i].end - mappings_[i].start;
+    }
+    return size;
+}
+
 bool CrashDumpWriter::Write(int fd, int signo, const siginfo_t* info, const ucontext_t* context)
 {
     if (!arena_)
         return false;
-    const std::size_t mapsLength = ReadFile("/proc/self/maps", mapsText_, mapsCapacity);
-    mappingCount_ = ParseMemoryMaps(mapsText_, mapsLength, mappings_, mappingCapacity);
+    if (!scanned_)
+        Scan();
+    scanned_ = false;
 
     std::size_t loadCount = 0;
     for (std::size_t i = 0; i < mappingCount_; ++i)

@@ -48,7 +48,15 @@ public:
     // in the core file. Not async-signal-safe; false when memory is short.
     [[nodiscard]] bool Prepare(const char* programName);
 
-    // Writes the core file into `fd` (opened for writing, empty). Async-signal-safe.
+    // Reads the process's mappings as they are now and returns the size of
+    // the core file that Write() will make of them (an upper bound: the
+    // notes are counted at their largest). 0 when not prepared. Async-signal-safe.
+    std::uint64_t Scan();
+
+    // Writes the core file of the mappings found by the last Scan() (scanning
+    // first when there was none) into `fd` (opened for writing, empty). False
+    // when a write failed, for instance on a full disk; the file is then
+    // incomplete. Async-signal-safe.
     [[nodiscard]] bool Write(int fd, int signo, const siginfo_t* info, const ucontext_t* context);
 
 private:
@@ -62,6 +70,7 @@ private:
     unsigned char* notes_ = nullptr;
     std::size_t notesCapacity_ = 0;
     std::size_t mappingCount_ = 0;
+    bool scanned_ = false;
     unsigned char auxv_[4096] = {};
     std::size_t auxvSize_ = 0;
     char programName_[16] = {};

@@ -7,8 +7,9 @@
 
 // The profile (INI) file operations the program relies on, with the meaning
 // the Windows profile functions give them. Files are UTF-16LE with a
-// byte-order mark and CR LF line ends; files without a mark are read as UTF-8
-// or ASCII (as a file written by hand) and keep that encoding when written.
+// byte-order mark and CR LF line ends; a UTF-16BE file (mark FE FF) stays
+// UTF-16BE, and files without a mark are read as UTF-8 or ASCII (as a file
+// written by hand) and keep that encoding when written.
 // Section and key names are matched without regard to case; everything else
 // in a file is kept. Each write reads the file, changes it and replaces it
 // atomically (see StoreProfile); a file that exists but cannot be read is

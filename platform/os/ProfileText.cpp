@@ -25,10 +25,12 @@ void AppendUtf8(std::string& out, uint32_t cp)
     }
 }
 
-void AppendUnit(std::vector<unsigned char>& out, uint16_t unit)
+void AppendUnit(std::vector<unsigned char>& out, uint16_t unit, bool bigEndian)
 {
-    out.push_back(static_cast<unsigned char>(unit & 0xFF));
-    out.push_back(static_cast<unsigned char>(unit >> 8));
+    const auto low = static_cast<unsigned char>(unit & 0xFF);
+    const auto high = static_cast<unsigned char>(unit >> 8);
+    out.push_back(bigEndian ? high : low);
+    out.push_back(bigEndian ? low : high);
 }
 
 // Reads one code point of generalised UTF-8 at text[i], moving i past it.
@@ -77,11 +79,14 @@ uint32_t NextCodePoint(std::string_view text, std::size_t& i)
 ProfileText DecodeProfileBytes(std::span<const unsigned char> bytes)
 {
     ProfileText result;
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
-        result.encoding = ProfileEncoding::Utf16Le;
+    const bool littleEndian = bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE;
+    const bool bigEndian = bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF;
+    if (littleEndian || bigEndian) {
+        result.encoding = littleEndian ? ProfileEncoding::Utf16Le : ProfileEncoding::Utf16Be;
         const std::size_t units = (bytes.size() - 2) / 2;
+        const std::size_t highByte = littleEndian ? 1 : 0;
         const auto unitAt = [&](std::size_t u) {
-            return static_cast<uint16_t>(bytes[2 + 2 * u] | (bytes[3 + 2 * u] << 8));
+            return static_cast<uint16_t>(bytes[2 + 2 * u + highByte] << 8 | bytes[3 + 2 * u - highByte]);
         };
         result.text.reserve(units);
         for (std::size_t u = 0; u < units; ++u) {
@@ -111,7 +116,7 @@ ProfileText DecodeProfileBytes(std::span<const unsigned char> bytes)
 std::vector<unsigned char> EncodeProfileText(std::string_view text, ProfileEncoding encoding)
 {
     std::vector<unsigned char> out;
-    if (encoding != ProfileEncoding::Utf16Le) {
+    if (encoding != ProfileEncoding::Utf16Le && encoding != ProfileEncoding::Utf16Be) {
         out.reserve(3 + text.size());
         if (encoding == ProfileEncoding::Utf8WithBom) {
             for (const unsigned char b : {0xEF, 0xBB, 0xBF})
@@ -121,15 +126,16 @@ std::vector<unsigned char> EncodeProfileText(std::string_view text, ProfileEncod
             out.push_back(static_cast<unsigned char>(c));
         return out;
     }
+    const bool bigEndian = encoding == ProfileEncoding::Utf16Be;
     out.reserve(2 + 2 * text.size());
-    AppendUnit(out, 0xFEFF);
+    AppendUnit(out, 0xFEFF, bigEndian);
     for (std::size_t i = 0; i < text.size();) {
         const uint32_t cp = NextCodePoint(text, i);
         if (cp >= 0x10000) {
-            AppendUnit(out, static_cast<uint16_t>(0xD800 + ((cp - 0x10000) >> 10)));
-            AppendUnit(out, static_cast<uint16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+            AppendUnit(out, static_cast<uint16_t>(0xD800 + ((cp - 0x10000) >> 10)), bigEndian);
+            AppendUnit(out, static_cast<uint16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)), bigEndian);
         } else {
-            AppendUnit(out, static_cast<uint16_t>(cp));
+            AppendUnit(out, static_cast<uint16_t>(cp), bigEndian);
         }
     }
     return out;

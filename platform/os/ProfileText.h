@@ -10,6 +10,7 @@ namespace jt6os {
 // How the bytes of a profile (INI) file encode its text.
 enum class ProfileEncoding {
     Utf16Le,     // byte-order mark FF FE, then UTF-16LE: the form the program writes
+    Utf16Be,     // byte-order mark FE FF, then UTF-16BE: kept as it is when rewritten
     Utf8,        // no mark: UTF-8 or plain ASCII, as a file written by hand
     Utf8WithBom, // mark EF BB BF, then UTF-8
 };

@@ -31,19 +31,38 @@ bool IsPrivateFolder(const std::string& path, uid_t uid, std::string* why)
     return true;
 }
 
-std::string RuntimeFolderFor(const char* xdgRuntimeDir, std::string_view tmpBase, uid_t uid)
+std::string CacheFolderFor(const char* xdgCacheHome, const char* home)
 {
-    std::string folder;
+    if (xdgCacheHome && xdgCacheHome[0] == '/')
+        return xdgCacheHome;
+    if (home && home[0] == '/')
+        return std::string(home) + (std::string_view(home).ends_with('/') ? ".cache" : "/.cache");
+    return {};
+}
+
+std::string RuntimeFolderFor(const char* xdgRuntimeDir, std::string_view cacheFolder, uid_t uid)
+{
+    std::string why;
     if (xdgRuntimeDir && xdgRuntimeDir[0] == '/') {
-        folder = xdgRuntimeDir;
-    } else {
-        folder = std::string(tmpBase) + "/velkor-jt6-" + std::to_string(uid);
-        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-            JT6_OS_ERROR("cannot create the runtime folder %s: %s", folder.c_str(), std::strerror(errno));
+        if (IsPrivateFolder(xdgRuntimeDir, uid, &why))
+            return xdgRuntimeDir;
+        JT6_OS_ERROR("refusing XDG_RUNTIME_DIR %s: %s; using the cache folder", xdgRuntimeDir, why.c_str());
+    }
+    if (!cacheFolder.starts_with('/')) {
+        JT6_OS_ERROR("no runtime folder: XDG_RUNTIME_DIR is unusable and there is no cache folder");
+        return {};
+    }
+    const std::string folder = std::string(cacheFolder) + "/velkor-jt6";
+    // Every missing level is made private; existing ones are kept.
+    for (std::size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        const std::string level = folder.substr(0, slash);
+        if (mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) {
+            JT6_OS_ERROR("cannot create the runtime folder %s: %s", level.c_str(), std::strerror(errno));
             return {};
         }
+        if (slash == std::string::npos)
+            break;
     }
-    std::string why;
     if (!IsPrivateFolder(folder, uid, &why)) {
         JT6_OS_ERROR("refusing the runtime folder %s: %s", folder.c_str(), why.c_str());
         return {};
@@ -53,8 +72,8 @@ std::string RuntimeFolderFor(const char* xdgRuntimeDir, std::string_view tmpBase
 
 std::string UserRuntimeFolder()
 {
-    // Always /tmp, never $TMPDIR: every start of this user must find the same lock.
-    return RuntimeFolderFor(std::getenv("XDG_RUNTIME_DIR"), "/tmp", geteuid());
+    return RuntimeFolderFor(std::getenv("XDG_RUNTIME_DIR"),
+                            CacheFolderFor(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")), geteuid());
 }
 
 } // namespace jt6os

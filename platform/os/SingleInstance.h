@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // One running instance per user.
 //
@@ -10,7 +11,15 @@
 // 0600). It dies with the process, so a crashed instance never blocks the
 // next start. The owner listens on the local socket "<runtime folder>/<name>.sock";
 // a later start that finds the lock taken connects there and asks the owner to
-// show its window. The owner accepts requests only from its own user.
+// show its window. The owner accepts requests only from its own user. A socket
+// path longer than a socket address holds is reached through the folder's
+// descriptor ("/proc/self/fd/<n>/<name>.sock"), so a deep runtime folder
+// still works.
+//
+// The owner never waits for a client: connections are accepted and read
+// without blocking, and a client that has not sent its whole request yet is
+// kept (up to a limit; the oldest is dropped beyond it) until it does. An idle
+// client therefore costs the UI thread nothing.
 //
 // Typical use from main():
 //
@@ -60,13 +69,18 @@ public:
     // this one tears down. Does nothing when the lock is not held.
     void Release();
 
-    // The listening socket to watch for readability, or -1 when not listening.
-    int ListenFd() const { return listenFd_; }
+    // The descriptor to watch for readability (it becomes readable when a
+    // client connects or sends), or -1 when not listening.
+    int ListenFd() const { return pollFd_; }
 
-    // Handles a readable listening socket: accepts the waiting connections and
-    // calls the show-request handler once for each valid request of this user.
-    // Connections of other users and unknown requests are logged and dropped.
+    // Handles a readable ListenFd() without blocking: accepts the waiting
+    // connections, reads what the clients have sent and calls the show-request
+    // handler once for each complete, valid request of this user. Connections
+    // of other users and unknown requests are logged and dropped.
     void OnReadable();
+
+    // Connected clients whose request is not complete yet.
+    std::size_t PendingClients() const { return clients_.size(); }
 
     void SetShowRequestHandler(std::function<void()> handler) { onShowRequest_ = std::move(handler); }
 
@@ -74,13 +88,27 @@ public:
     const std::string& SocketPath() const { return socketPath_; }
 
 private:
-    void Listen();
-    void HandleConnection(int fd);
+    struct Client {
+        int fd;
+        int pid;
+        std::string received;
+    };
 
+    void Listen();
+    void AcceptClients();
+    void AddClient(int fd);
+    // Reads what `client` has sent; true when it is done with (answered or
+    // refused) and is to be closed.
+    bool ReadClient(Client& client);
+    void DropClient(std::size_t index);
+
+    std::string folder_;
     std::string lockPath_;
     std::string socketPath_;
     int lockFd_ = -1;
     int listenFd_ = -1;
+    int pollFd_ = -1;
+    std::vector<Client> clients_;
     std::function<void()> onShowRequest_;
 };
 

@@ -2,6 +2,9 @@
 #include "app/DeviceKey.h"
 #include "app/CommandLine.h"
 
+#include "tests/platform/audio/LogCapture.h"
+#include "tests/platform/os/ProfileTestFiles.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -71,6 +74,29 @@ INSTANTIATE_TEST_SUITE_P(
                     DeviceKeyCase{"Utf16WithMark", Utf16Le("[Config]\r\nvid=10\r\n"), 10, 0x0A06},
                     DeviceKeyCase{"CommentedKeysAreNoKeys", "[Config]\n;vid=4660\n# pid=22136\n", 0x34B7, 0x0A06}),
     [](const testing::TestParamInfo<DeviceKeyCase>& info) { return std::string(info.param.name); });
+
+// Anything but a regular file at data.dat is logged and reads as no file,
+// without waiting (a FIFO would block a plain open for ever); a link to a
+// regular file is read through.
+TEST(DeviceKeyFileTest, OnlyARegularFileIsRead)
+{
+    const jt6test::TempFolder folder;
+    for (const auto& c : jt6test::kNotAFileCases) {
+        const std::string path = folder.File("n" + std::to_string(static_cast<int>(c.kind)));
+        ASSERT_TRUE(jt6test::makeNotAFile(c.kind, path)) << c.name;
+        jt6test::LogCapture log;
+        const DeviceKey key = ReadDeviceKey(path);
+        EXPECT_EQ(key.vendorId, 0x34B7u) << c.name;
+        EXPECT_EQ(key.productId, 0x0A06u) << c.name;
+        ASSERT_EQ(log.errors.size(), 1u) << c.name;
+        EXPECT_NE(log.errors[0].find(path), std::string::npos) << log.errors[0];
+    }
+    const std::string real = folder.File("real.dat");
+    std::ofstream(real) << "[Config]\nvid=5\n";
+    const std::string link = DeviceKeyPath(folder.Path().string());
+    ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+    EXPECT_EQ(ReadDeviceKey(link).vendorId, 5u);
+}
 
 // The lookup order: next to the executable, else the system configuration
 // folder; a file next to the executable wins whatever it holds.

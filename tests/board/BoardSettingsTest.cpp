@@ -2,6 +2,7 @@
 #include "board/BoardSettings.h"
 #include "BoardTestClipsPack.h"
 #include "board/SoundBoardState.h"
+#include "tests/platform/audio/LogCapture.h"
 #include "tests/platform/os/ProfileTestFiles.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +233,96 @@ TEST_F(BoardSettingsTest, AFileThatCannotBeReadIsNeverReplaced)
     SetHotkeyCode(state, 3600, 0x61);
     EXPECT_TRUE(std::filesystem::is_directory(path));
     EXPECT_EQ(state.hotkeys.CodeOf(3600), 0x61u) << "the edit still holds in memory";
+}
+
+// Nothing but a regular file is read (without waiting: a FIFO would block a
+// plain open for ever) or replaced; the board runs on defaults, and each
+// change stays in memory with one logged line.
+TEST_F(BoardSettingsTest, ANonFileAtTheSettingsPathIsLeftAlone)
+{
+    for (const auto& c : jt6test::kNotAFileCases) {
+        jt6test::TempFolder here;
+        const std::string at = here.File("jt6config.ini");
+        ASSERT_TRUE(jt6test::makeNotAFile(c.kind, at)) << c.name;
+        const mode_t type = jt6test::fileTypeAt(at);
+        jt6test::LogCapture log;
+        SoundBoardState s;
+        LoadBoardSettings(s, here.Path().string(), jt6pack_BoardTestClips());
+        EXPECT_TRUE(s.hotkeys.empty()) << c.name;
+        EXPECT_EQ(s.volume, 76) << c.name;
+        EXPECT_EQ(log.errors.size(), 1u) << c.name;
+
+        SetHotkeyCode(s, 3600, 0x62);
+        EXPECT_EQ(s.hotkeys.CodeOf(3600), 0x62u) << c.name;
+        EXPECT_EQ(log.errors.size(), 2u) << c.name << ": one line for the change";
+        EXPECT_EQ(jt6test::fileTypeAt(at), type) << c.name << " was replaced";
+    }
+}
+
+TEST_F(BoardSettingsTest, ALinkedSettingsFileIsWrittenThroughToItsTarget)
+{
+    std::filesystem::create_directory(folder.Path() / "dotfiles");
+    const std::string target = folder.File("dotfiles/jt6.ini");
+    writeBytes(target, utf16File("[Config]\r\nVolume=10\r\nEnableHotKey=1\r\n"));
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("dotfiles/jt6.ini", path.c_str()), 0);
+    Load();
+    EXPECT_EQ(state.volume, 10);
+
+    SetHotkeyCode(state, 3600, 0x61);
+    EXPECT_EQ(jt6test::fileTypeAt(path), S_IFLNK);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(File(), utf16File("[Config]\r\nVolume=10\r\nEnableHotKey=1\r\nTopMost=0\r\n"
+                                "[HotKey]\r\ncount=1\r\n0=100E0000610000007F\r\n"));
+}
+
+TEST_F(BoardSettingsTest, ABigEndianFileLoadsAndIsSavedBigEndian)
+{
+    writeBytes(path, jt6test::utf16BeFile(u"[HotKey]\r\ncount=1\r\n0=100E0000610000007F\r\n[Config]\r\nVolume=30\r\n"
+                                          "TopMost=0\r\nEnableHotKey=1\r\n"));
+    Load();
+    EXPECT_EQ(assignmentsOf(state), (Assignments{{3600, 0x61}}));
+    EXPECT_EQ(state.volume, 30);
+    EXPECT_EQ(state.enableHotKey, 1);
+
+    SetHotkeyCode(state, 3601, 0x62);
+    state.volume = 31;
+    ASSERT_TRUE(WriteVolumeSetting(state));
+    // The section "HotKey" is rewritten at the end, as the profile functions do.
+    EXPECT_EQ(File(), jt6test::utf16BeFile(u"[Config]\r\nVolume=31\r\nTopMost=0\r\nEnableHotKey=1\r\n"
+                                           "[HotKey]\r\ncount=2\r\n0=100E0000610000007F\r\n1=110E00006200000081\r\n"));
+}
+
+TEST_F(BoardSettingsTest, AReadOnlyFileKeepsChangesInMemoryWithOneLoggedLineEach)
+{
+    const std::vector<unsigned char> original = utf16File("[Config]\r\nVolume=20\r\nEnableHotKey=1\r\n");
+    writeBytes(path, original);
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    Load();
+    EXPECT_EQ(state.volume, 20);
+
+    jt6test::LogCapture log;
+    SetHotkeyCode(state, 3600, 0x61);
+    EXPECT_EQ(state.hotkeys.CodeOf(3600), 0x61u);
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_NE(log.errors[0].find("read-only"), std::string::npos) << log.errors[0];
+    state.volume = 21;
+    EXPECT_FALSE(WriteVolumeSetting(state));
+    EXPECT_EQ(log.errors.size(), 2u);
+    EXPECT_EQ(File(), original);
+}
+
+TEST_F(BoardSettingsTest, StartRemovesTemporaryFilesOfInterruptedSaves)
+{
+    writeBytes(path, utf16File(kFirstStartFile));
+    writeBytes(path + ".k9Xa2Q", utf16File("[HotKey]\r\ncount=8\r\n"));
+    writeBytes(folder.File("notes.txt.k9Xa2Q"), {1});
+    Load();
+    EXPECT_FALSE(std::filesystem::exists(path + ".k9Xa2Q"));
+    EXPECT_TRUE(std::filesystem::exists(folder.File("notes.txt.k9Xa2Q")));
+    EXPECT_EQ(state.hotkeys.size(), 8u);
 }
 
 TEST(BoardSettings, WithoutADataFolderNothingIsReadOrWritten)

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -39,14 +42,18 @@ struct Outcome {
     std::string standardError;
 };
 
-// Runs the probe with its standard error in a file and no kernel core file.
-Outcome RunProbe(const fs::path& probe, const std::string& folder, const char* mode, const fs::path& errFile)
+// Runs the probe with its standard error in a file and no kernel core file;
+// `fileSizeLimit` (bytes), when given, caps every file it writes.
+Outcome RunProbe(const fs::path& probe, const std::string& folder, const char* mode, const fs::path& errFile,
+                 rlim_t fileSizeLimit = RLIM_INFINITY)
 {
     const pid_t pid = fork();
     if (pid == 0) {
         const rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
-        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const rlimit fileSize{fileSizeLimit, fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+        const int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
         dup2(err, STDERR_FILENO);
         execl(probe.c_str(), probe.c_str(), folder.c_str(), mode, static_cast<char*>(nullptr));
         _exit(127);
@@ -202,4 +209,74 @@ TEST(CrashDumpSafety, DoesNotFollowASymbolicLinkAtTheDumpName)
     EXPECT_EQ(outcome.termSignal, SIGSEGV);
     std::ifstream in(victim);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+}
+
+// Only the newest three dumps of the program stay: the two newest earlier ones
+// and the new one. Other files in the folder are not touched.
+TEST(CrashDumpRetention, KeepsTheNewestThreeDumps)
+{
+    TempFolder temp;
+    const char* older[] = {"crash_probe_20190724153012.dmp", "crash_probe_20200101000000.dmp",
+                           "crash_probe_20181231235959.dmp", "crash_probe_20240229120000.dmp",
+                           "crash_probe_20230615080910.dmp"};
+    const char* unrelated[] = {"other_20100101000000.dmp", "crash_probe_notes.dmp", "crash_probe_2010.txt"};
+    for (const char* name : older)
+        std::ofstream(temp.path / name) << "an older dump";
+    for (const char* name : unrelated)
+        std::ofstream(temp.path / name) << "something else";
+
+    const Outcome outcome = RunProbe(JT6_CRASH_PROBE, temp.path.string(), "segv", temp.path / "stderr");
+    EXPECT_EQ(outcome.termSignal, SIGSEGV);
+
+    std::set<std::string> left;
+    for (const fs::path& dump : DumpsIn(temp.path))
+        left.insert(dump.filename().string());
+    std::set<std::string> expected{"crash_probe_20230615080910.dmp", "crash_probe_20240229120000.dmp",
+                                   "other_20100101000000.dmp", "crash_probe_notes.dmp"};
+    std::string fresh;
+    for (const std::string& name : left) {
+        if (!expected.count(name))
+            fresh = name;
+    }
+    EXPECT_NE(outcome.standardError.find(fresh), std::string::npos) << outcome.standardError;
+    expected.insert(fresh);
+    EXPECT_EQ(left, expected);
+    EXPECT_TRUE(fs::exists(temp.path / "crash_probe_2010.txt"));
+}
+
+// A disk that cannot hold the dump gets no file at all, and standard error
+// says why. A real small file system (tmpfs) where this test may mount one;
+// the file-size limit below covers a failing writer everywhere.
+TEST(CrashDumpSpace, WritesNothingWhenTheDiskCannotHoldTheDump)
+{
+    TempFolder temp;
+    const fs::path small = temp.path / "small";
+    fs::create_directory(small);
+    if (mount("tmpfs", small.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=4m,mode=0700") != 0)
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
+                     << "); the file-size limit test covers a failing writer";
+    struct Unmount {
+        const fs::path& path;
+        ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+    } unmount{small};
+
+    const Outcome outcome = RunProbe(JT6_CRASH_PROBE, small.string(), "segv", temp.path / "stderr");
+    EXPECT_EQ(outcome.termSignal, SIGSEGV) << "the process still dies of its signal";
+    EXPECT_TRUE(DumpsIn(small).empty());
+    EXPECT_NE(outcome.standardError.find("no crash dump: " + small.string() + " has 4 MiB free, the dump needs"),
+              std::string::npos)
+        << outcome.standardError;
+}
+
+// A dump that fails half-way (here at a file-size limit of 2 MiB, as a disk
+// that fills while it is written) is removed, and standard error says so.
+TEST(CrashDumpSpace, RemovesADumpThatFailsHalfWay)
+{
+    TempFolder temp;
+    const Outcome outcome =
+        RunProbe(JT6_CRASH_PROBE, temp.path.string(), "segv", temp.path / "stderr", 2 * 1024 * 1024);
+    EXPECT_EQ(outcome.termSignal, SIGSEGV) << outcome.standardError;
+    EXPECT_TRUE(DumpsIn(temp.path).empty());
+    EXPECT_NE(outcome.standardError.find("failed; the incomplete file was removed"), std::string::npos)
+        << outcome.standardError;
 }

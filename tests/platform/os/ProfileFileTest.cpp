@@ -204,3 +204,116 @@ TEST_F(ProfileFileTest, StructsAreHexWithAChecksumAndBadValuesFail)
     EXPECT_TRUE(GetPrivateProfileStruct("HotKey", "1", read, ini));
     EXPECT_FALSE(GetPrivateProfileStruct("HotKey", "2", read, ini));
 }
+
+// Opening a FIFO for reading would wait for a writer for ever: only regular
+// files are read, and nothing else at the path is ever replaced.
+TEST_F(ProfileFileTest, OnlyRegularFilesAreReadOrReplaced)
+{
+    for (const auto& c : jt6test::kNotAFileCases) {
+        jt6test::TempFolder here;
+        const std::string path = here.File("s.ini");
+        ASSERT_TRUE(jt6test::makeNotAFile(c.kind, path)) << c.name;
+        const mode_t type = jt6test::fileTypeAt(path);
+
+        const ProfileLoad load = LoadProfile(path);
+        EXPECT_EQ(load.status, ProfileLoadStatus::Unreadable) << c.name;
+        EXPECT_NE(load.error.find(path), std::string::npos) << c.name << ": " << load.error;
+        EXPECT_EQ(GetPrivateProfileInt("Config", "Volume", 5, path), 5) << c.name;
+        EXPECT_FALSE(WritePrivateProfileString("Config", "Volume", "1", path)) << c.name;
+        std::string error;
+        EXPECT_FALSE(StoreProfile(path, ProfileDocument(), &error)) << c.name;
+        EXPECT_EQ(jt6test::fileTypeAt(path), type) << c.name << " was replaced";
+    }
+}
+
+TEST_F(ProfileFileTest, ASymbolicLinkIsWrittenThroughToItsTarget)
+{
+    std::filesystem::create_directory(folder.Path() / "real");
+    const std::string target = folder.File("real/settings.ini");
+    writeBytes(target, utf16File("[Config]\r\nVolume=1\r\n"));
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    // A relative link, through a second link.
+    ASSERT_EQ(::symlink("real/settings.ini", folder.File("hop").c_str()), 0);
+    ASSERT_EQ(::symlink("hop", ini.c_str()), 0);
+
+    ASSERT_TRUE(WritePrivateProfileString("Config", "Volume", "2", ini));
+    EXPECT_EQ(jt6test::fileTypeAt(ini), S_IFLNK) << "the link stays";
+    EXPECT_EQ(jt6test::fileTypeAt(folder.File("hop")), S_IFLNK);
+    EXPECT_EQ(readBytes(target), utf16File("[Config]\r\nVolume=2\r\n"));
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u) << "the target keeps its mode";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path() / "real"), {}), 1)
+        << "no temporary file is left next to the target";
+
+    // A link whose target does not exist yet creates the target.
+    const std::string dangling = folder.File("dangling.ini");
+    ASSERT_EQ(::symlink("real/new.ini", dangling.c_str()), 0);
+    ASSERT_TRUE(WritePrivateProfileString("Config", "Volume", "3", dangling));
+    EXPECT_EQ(jt6test::fileTypeAt(dangling), S_IFLNK);
+    EXPECT_EQ(GetPrivateProfileInt("Config", "Volume", 0, folder.File("real/new.ini")), 3);
+
+    // A loop of links is an error, not a hang.
+    ASSERT_EQ(::symlink("loop-b", folder.File("loop-a").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-a", folder.File("loop-b").c_str()), 0);
+    EXPECT_FALSE(WritePrivateProfileString("Config", "Volume", "4", folder.File("loop-a")));
+}
+
+TEST_F(ProfileFileTest, Utf16BigEndianFilesStayBigEndian)
+{
+    writeBytes(ini, jt6test::utf16BeFile(u"[Config]\r\nVolume=12\r\n[\u540D]\r\nk=\U0001D11E\r\n"));
+    EXPECT_EQ(GetPrivateProfileInt("Config", "Volume", 0, ini), 12);
+    EXPECT_EQ(GetPrivateProfileString("\u540D", "k", "", ini), "\U0001D11E");
+
+    ASSERT_TRUE(WritePrivateProfileString("Config", "Volume", "34", ini));
+    EXPECT_EQ(readBytes(ini), jt6test::utf16BeFile(u"[Config]\r\nVolume=34\r\n[\u540D]\r\nk=\U0001D11E\r\n"));
+}
+
+// The Windows profile functions refuse to write a read-only file; so do we,
+// for its owner too (root included), and the file stays as it is.
+TEST_F(ProfileFileTest, AReadOnlyFileIsNeverReplaced)
+{
+    const std::vector<unsigned char> original = utf16File("[Config]\r\nVolume=1\r\n");
+    writeBytes(ini, original);
+    ASSERT_EQ(::chmod(ini.c_str(), 0444), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(ini.c_str(), &before), 0);
+
+    std::string error;
+    ProfileDocument doc = LoadProfile(ini).document;
+    doc.SetValue("Config", "Volume", "2");
+    EXPECT_FALSE(StoreProfile(ini, doc, &error));
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    EXPECT_FALSE(WritePrivateProfileString("Config", "Volume", "3", ini));
+
+    struct stat after {};
+    ASSERT_EQ(::stat(ini.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(readBytes(ini), original);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+}
+
+TEST_F(ProfileFileTest, OnlyTheTemporaryFilesOfThisFileAreRemovedAsStale)
+{
+    writeBytes(ini, utf16File("[Config]\r\n"));
+    const char* stale[] = {"settings.ini.a1B2c3", "settings.ini.ZZZZZZ"};
+    const char* kept[] = {"settings.ini.a1B2c", "settings.ini.a1B2c34", "settings.ini.a1-2c3",
+                          "other.ini.a1B2c3",   "settings.ini.dir123",  "settings.ini.lnk123"};
+    for (const char* name : stale)
+        writeBytes(folder.File(name), {1, 2});
+    for (const char* name : kept) {
+        if (std::string_view(name).ends_with("dir123"))
+            std::filesystem::create_directory(folder.Path() / name);
+        else if (std::string_view(name).ends_with("lnk123"))
+            ASSERT_EQ(::symlink("settings.ini", folder.File(name).c_str()), 0);
+        else
+            writeBytes(folder.File(name), {1});
+    }
+
+    EXPECT_EQ(RemoveStaleProfileTemps(ini), 2u);
+    for (const char* name : stale)
+        EXPECT_FALSE(std::filesystem::exists(folder.File(name))) << name;
+    for (const char* name : kept)
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(folder.Path() / name))) << name;
+    EXPECT_EQ(readBytes(ini), utf16File("[Config]\r\n"));
+}

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <fstream>
+#include <memory>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -287,4 +288,117 @@ TEST_F(SingleInstanceTest, RunsUnguardedWhenNoLockCanBeMade)
         SingleInstance foreign(name, runtime.Str());
         EXPECT_EQ(foreign.Acquire(), Status::Unguarded) << "a lock file of another user is refused";
     }
+}
+
+namespace {
+
+// A client connected to the owner's socket that sends only when told to.
+class IdleClient {
+public:
+    explicit IdleClient(const std::string& socketPath)
+    {
+        fd_ = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+        connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~IdleClient() { close(fd_); }
+    IdleClient(const IdleClient&) = delete;
+    IdleClient& operator=(const IdleClient&) = delete;
+    bool Connected() const { return connected_; }
+    bool Send(std::string_view bytes) const
+    {
+        return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+// A second start in another process: true when it found the owner and its
+// request went through.
+bool SecondStartShows(const std::string& folder)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        SingleInstance second(name, folder);
+        _exit(second.Acquire() == Status::AlreadyRunning && second.RequestShow() ? 0 : 1);
+    }
+    const int status = WaitChild(child);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace
+
+// Silent clients are parked, not waited for: the owner handles a later start
+// at once, and a parked client's request still counts when it finally comes.
+TEST_F(SingleInstanceTest, IdleClientsCostTheOwnerNothing)
+{
+    SingleInstance owner(name, runtime.Str());
+    int shown = 0;
+    owner.SetShowRequestHandler([&] { ++shown; });
+    ASSERT_EQ(owner.Acquire(), Status::Acquired);
+
+    std::vector<std::unique_ptr<IdleClient>> idle;
+    for (int i = 0; i < 40; ++i) {
+        idle.push_back(std::make_unique<IdleClient>(owner.SocketPath()));
+        ASSERT_TRUE(idle.back()->Connected());
+    }
+    ASSERT_TRUE(idle[0]->Send("sh"));
+    ASSERT_TRUE(WaitReadable(owner.ListenFd()));
+    owner.OnReadable();
+    EXPECT_EQ(owner.PendingClients(), 40u);
+    EXPECT_EQ(shown, 0);
+
+    ASSERT_TRUE(SecondStartShows(runtime.Str()));
+    ASSERT_TRUE(WaitReadable(owner.ListenFd()));
+    owner.OnReadable();
+    EXPECT_EQ(shown, 1) << "the second start is answered while 40 clients stay silent";
+
+    ASSERT_TRUE(idle[0]->Send("ow\n"));
+    ASSERT_TRUE(idle[1]->Send("nonsense"));
+    idle.pop_back(); // hangs up without a word
+    ASSERT_TRUE(WaitReadable(owner.ListenFd()));
+    while (owner.PendingClients() > 37) {
+        ASSERT_TRUE(WaitReadable(owner.ListenFd()));
+        owner.OnReadable();
+    }
+    EXPECT_EQ(shown, 2) << "a request sent in two parts counts once it is whole";
+    EXPECT_EQ(owner.PendingClients(), 37u);
+
+    // More silent clients than the owner keeps: the oldest are let go.
+    for (int i = 0; i < 40; ++i)
+        idle.push_back(std::make_unique<IdleClient>(owner.SocketPath()));
+    ASSERT_TRUE(WaitReadable(owner.ListenFd()));
+    owner.OnReadable();
+    EXPECT_EQ(owner.PendingClients(), 64u);
+}
+
+// A runtime folder deeper than a socket address holds still gets its show
+// requests, from a second start as from this process.
+TEST_F(SingleInstanceTest, ADeepRuntimeFolderStillReceivesShowRequests)
+{
+    std::string deep = runtime.Str();
+    while (deep.size() < 200) {
+        deep += "/a-rather-long-folder-name";
+        ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+    }
+    SingleInstance owner(name, deep);
+    int shown = 0;
+    owner.SetShowRequestHandler([&] { ++shown; });
+    ASSERT_EQ(owner.Acquire(), Status::Acquired);
+    ASSERT_GE(owner.ListenFd(), 0) << "the owner listens";
+    struct stat st {};
+    ASSERT_EQ(stat(owner.SocketPath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISSOCK(st.st_mode)) << "the socket sits in the deep folder itself";
+
+    ASSERT_TRUE(SecondStartShows(deep));
+    ASSERT_TRUE(WaitReadable(owner.ListenFd()));
+    owner.OnReadable();
+    EXPECT_EQ(shown, 1);
+
+    owner.Release();
+    EXPECT_NE(stat(owner.SocketPath().c_str(), &st), 0) << "the socket goes with the owner";
 }
