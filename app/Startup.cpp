@@ -5,9 +5,11 @@
 #include "app/CommandLine.h"
 #include "app/DeviceKey.h"
 #include "app/MainDlg.h"
+#include "app/RemoteCommand.h"
 #include "app/ShellState.h"
 #include "app/TipWnd.h"
 #include "app/ToolkitSetup.h"
+#include "app/boardservices/RemoteBoard.h"
 #include "app/boardservices/ShellBoard.h"
 #include "board/BoardSettings.h"
 #include "board/SoundBoardState.h"
@@ -24,6 +26,7 @@ using namespace SOUI;
 namespace {
 
 constexpr int kStartFailed = -1;
+constexpr int kActionFailed = 1;
 
 bool BuildDeviceStack(ShellState& shell)
 {
@@ -38,13 +41,16 @@ bool BuildDeviceStack(ShellState& shell)
     return shell.device.builder != nullptr;
 }
 
-// Creates, shows and runs the main window; returns once it is destroyed.
-// False when the window cannot be created.
-bool RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignals& signals)
+// Creates, shows and runs the main window; returns its exit code once it is
+// destroyed: kStartFailed when the window cannot be created, kActionFailed
+// when `playAtStart` cannot be played.
+int RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignals& signals, std::string_view playAtStart)
 {
-    CMainDlg window(shell, std::make_unique<CShellBoard>(shell, TheSoundBoardState()));
+    auto board = std::make_unique<CShellBoard>(shell, TheSoundBoardState());
+    CUIEventHandler& controller = board->Controller();
+    CMainDlg window(shell, std::move(board));
     if (!window.Create())
-        return false;
+        return kStartFailed;
     window.SendMessage(WM_INITDIALOG);
     window.CenterWindow();
     if (hidden)
@@ -72,6 +78,18 @@ bool RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignal
         signalWatch = app.WatchFd(signals.Fd(), [&signals] { signals.OnReadable(); });
     }
 
+    int code = 0;
+    CRemoteBoard remote(shell, TheSoundBoardState(), controller, window.GetHwnd());
+    // Without the session bus (logged) the board is only controlled by hand.
+    (void)remote.Publish();
+    if (!playAtStart.empty()) {
+        if (const jt6os::RemoteResult played = remote.Play(playAtStart); !played) {
+            WriteActionError(stderr, played.message);
+            static_cast<void>(SOUI::PostMessage(window.GetHwnd(), WM_CLOSE));
+            code = kActionFailed;
+        }
+    }
+
     app.Run(window.GetHwnd());
 
     app.UnwatchFd(signalWatch);
@@ -79,7 +97,7 @@ bool RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignal
     if (shell.instance)
         shell.instance->SetShowRequestHandler(nullptr);
     shell.hidNotification.reset();
-    return true;
+    return code;
 }
 
 void Shutdown(ShellState& shell)
@@ -93,7 +111,7 @@ void Shutdown(ShellState& shell)
 
 } // namespace
 
-int RunShell(int argc, char** argv, ShellState& shell)
+int RunShell(int argc, char** argv, ShellState& shell, std::string_view playAtStart)
 {
     // Before any thread exists, so every thread leaves these signals to the loop.
     // A failure is logged; the signals then end the process as by default.
@@ -106,13 +124,19 @@ int RunShell(int argc, char** argv, ShellState& shell)
 
     shell.instance = std::make_unique<jt6os::SingleInstance>(shell.mutexName, jt6os::UserRuntimeFolder());
     if (shell.instance->Acquire() == jt6os::SingleInstance::Status::AlreadyRunning) {
+        if (!playAtStart.empty()) {
+            // An instance that has not taken its bus name yet, or runs without the bus.
+            WriteActionError(stderr, "the running board does not answer on the session bus; try again");
+            return kActionFailed;
+        }
         // An owner that does not answer is logged; this start ends either way,
         // since the running instance holds the lock.
         (void)shell.instance->RequestShow();
         return 0;
     }
 
-    const bool hidden = StartsHidden(std::span<char* const>(argv, argc > 0 ? std::size_t(argc) : 0));
+    const bool hidden =
+        !playAtStart.empty() || StartsHidden(std::span<char* const>(argv, argc > 0 ? std::size_t(argc) : 0));
 
     if (!InitToolkit(shell)) {
         Shutdown(shell);
@@ -133,7 +157,7 @@ int RunShell(int argc, char** argv, ShellState& shell)
     jt6os::TerminationSignals signals;
     // A failure is logged and gives the signals their default action back.
     (void)signals.Open();
-    const bool ran = RunMainWindowCycle(shell, hidden, signals);
+    const int code = RunMainWindowCycle(shell, hidden, signals, playAtStart);
     Shutdown(shell);
-    return ran ? 0 : kStartFailed;
+    return code;
 }

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <string_view>
+
 struct ShellState;
 
 // The program: start-up, the main window's life and shutdown, in that order.
 // Returns the process's exit code: 0 after a normal run and when another
 // instance was asked to show itself, -1 when start-up fails (no display, no
 // device stack, no main window). Nothing is shown on failure.
-[[nodiscard]] int RunShell(int argc, char** argv, ShellState& shell);
+//
+// With `playAtStart` (a sound's id, resource name or caption) the program
+// starts hidden and plays it; when that sound cannot be played, or another
+// instance holds the guard, one line goes to standard error and the exit
+// code is 1.
+[[nodiscard]] int RunShell(int argc, char** argv, ShellState& shell, std::string_view playAtStart = {});

@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/RemoteCommand.h"
 #include "app/ShellState.h"
 #include "app/Startup.h"
 #include "board/SoundBoardState.h"
@@ -8,9 +9,15 @@
 
 int main(int argc, char** argv)
 {
-    if (AsksForVersion(std::span<char* const>(argv, argc > 0 ? std::size_t(argc) : 0)))
+    const std::span<char* const> arguments(argv, argc > 0 ? std::size_t(argc) : 0);
+    if (AsksForVersion(arguments))
         return WriteVersion(stdout) ? 0 : 1;
-    const int code = RunShell(argc, argv, TheShellState());
+    // An action for the running instance ends here, but --play with none
+    // running, which starts the program to play.
+    const RemoteCommand command = ParseRemoteCommand(arguments);
+    if (const std::optional<int> done = PerformRemoteCommand(command, stdout, stderr))
+        return *done;
+    const int code = RunShell(argc, argv, TheShellState(), command.sound);
     // A sound that still plays ends with the process.
     ReleaseBoardPlayer(TheSoundBoardState());
     return code;

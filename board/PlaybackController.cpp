@@ -1,6 +1,7 @@
 #include "board/PlaybackController.h"
 
 #include "board/BoardSettings.h"
+#include "board/IBoardListener.h"
 #include "board/IBoardPrompt.h"
 #include "board/IBoardView.h"
 #include "board/SoundBoardState.h"
@@ -28,36 +29,65 @@ void PlaybackController::Unmark()
     markedId_ = 0;
 }
 
-void PlaybackController::PlaySoundById(int id)
+void PlaybackController::PlaySoundById(int id) { (void)PlayAndMark(id, true); }
+
+std::optional<std::string_view> PlaybackController::PlaySoundWithoutPrompt(int id)
+{
+    const ClipStart start = PlayAndMark(id, false);
+    if (start.played)
+        return std::nullopt;
+    // A failure the board keeps quiet about is, to a caller, a device that cannot play.
+    return start.message.value_or(kBadDeviceMessage);
+}
+
+PlaybackController::ClipStart PlaybackController::PlayAndMark(int id, bool prompt)
 {
     Unmark();
     const std::string_view name = SoundCatalogue::ResourceNameById(id);
     if (name.empty())
-        return;
-    if (PlayBuiltInClip(name))
+        return {false, kNoResourceMessage};
+    const int previous = state_.playingId;
+    const ClipStart start = StartClip(name);
+    if (prompt && start.message)
+        prompt_.ShowMessage(*start.message, kPromptCaption);
+    if (start.played) {
         view_.SetTimer(kProgressTimerId, kProgressPeriodMs);
+        state_.playingId = id;
+        if (listener_) {
+            if (previous != 0)
+                listener_->OnPlaybackStopped(previous);
+            listener_->OnPlaybackStarted(id);
+        }
+    }
     if (view_.SetButtonPlaying(id, true))
         markedId_ = id;
+    return start;
 }
 
 bool PlaybackController::PlayBuiltInClip(std::string_view resourceName)
 {
+    const ClipStart start = StartClip(resourceName);
+    if (start.message)
+        prompt_.ShowMessage(*start.message, kPromptCaption);
+    return start.played;
+}
+
+PlaybackController::ClipStart PlaybackController::StartClip(std::string_view resourceName)
+{
     if (!state_.resources || resourceName.empty())
-        return false;
+        return {};
     if (!state_.player) {
         if (makePlayer_)
             state_.player = makePlayer_();
         if (!state_.player)
-            return false;
+            return {};
         state_.player->SetOutputVolume(state_.volume, state_.volume);
     }
     const SOUI::ResourceEntry* clip = SoundCatalogue::FindClip(*state_.resources, resourceName);
-    if (!clip) {
-        prompt_.ShowMessage(kNoResourceMessage, kPromptCaption);
-        return false;
-    }
+    if (!clip)
+        return {false, kNoResourceMessage};
     if (clip->size == 0)
-        return false;
+        return {};
     libQVAudio::QVAudio& player = *state_.player;
     if (player.OpenMemoryClip(true, false, clip->data, clip->size, libQVAudio::ClipFormat::Wave)) {
         libQVAudio::ClipInfo info;
@@ -65,11 +95,20 @@ bool PlaybackController::PlayBuiltInClip(std::string_view resourceName)
         if (player.StartPlayback()) {
             state_.clipLength = info.lengthMs;
             state_.startTick = clock_.TickCount();
-            return true;
+            return {true, std::nullopt};
         }
     }
-    prompt_.ShowMessage(kBadDeviceMessage, kPromptCaption);
-    return false;
+    return {false, kBadDeviceMessage};
+}
+
+void PlaybackController::ForgetSound()
+{
+    state_.clipLength = 0;
+    state_.startTick = 0;
+    const int id = state_.playingId;
+    state_.playingId = 0;
+    if (id != 0 && listener_)
+        listener_->OnPlaybackStopped(id);
 }
 
 void PlaybackController::StopSound()
@@ -78,17 +117,25 @@ void PlaybackController::StopSound()
         return;
     state_.player->StopPlayback();
     state_.player->CloseClip();
-    state_.clipLength = 0;
-    state_.startTick = 0;
+    ForgetSound();
 }
 
 void PlaybackController::SetVolume(int value)
 {
+    const int before = state_.volume;
     state_.volume = std::clamp(value, 0, 100);
     if (state_.player)
         state_.player->SetOutputVolume(state_.volume, state_.volume);
     // A write that fails is logged; the volume still applies for this run.
     (void)WriteVolumeSetting(state_);
+    if (listener_ && state_.volume != before)
+        listener_->OnVolumeChanged(state_.volume);
+}
+
+void PlaybackController::ApplyVolume(int value)
+{
+    SetVolume(value);
+    view_.SetVolumeSlider(state_.volume);
 }
 
 bool PlaybackController::AdvanceProgress()
@@ -104,8 +151,7 @@ bool PlaybackController::AdvanceProgress()
         }
         if (view_.ProgressValue() != view_.ProgressMaximum()) {
             view_.SetProgressValue(view_.ProgressMaximum());
-            state_.clipLength = 0;
-            state_.startTick = 0;
+            ForgetSound();
             return true;
         }
     } else if (view_.ProgressValue() != view_.ProgressMaximum()) {
@@ -115,6 +161,8 @@ bool PlaybackController::AdvanceProgress()
     view_.SetProgressValue(0);
     view_.KillTimer(kProgressTimerId);
     Unmark();
+    // A clip shorter than a period ends here, its bar already full.
+    ForgetSound();
     return true;
 }
 
@@ -128,8 +176,7 @@ void PlaybackController::RestoreProgress()
             view_.SetTimer(kProgressTimerId, kProgressPeriodMs);
         } else {
             view_.SetProgressValue(0);
-            state_.clipLength = 0;
-            state_.startTick = 0;
+            ForgetSound();
         }
     }
     view_.SetVolumeSlider(state_.volume);

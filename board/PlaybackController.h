@@ -2,8 +2,10 @@
 
 #include "board/AudioPlayerFactory.h"
 
+#include <optional>
 #include <string_view>
 
+class IBoardListener;
 class IBoardPrompt;
 class IBoardView;
 struct SoundBoardState;
@@ -34,6 +36,10 @@ public:
     // (an id that names none ends here) and starts the progress timer when it
     // plays; then marks the id's button, also when the sound failed to start.
     void PlaySoundById(int id);
+    // The same for a caller that reports a failure itself: nothing is shown,
+    // and the message the board would show comes back instead (nothing when
+    // the sound plays). An id that names no sound changes nothing.
+    [[nodiscard]] std::optional<std::string_view> PlaySoundWithoutPrompt(int id);
     // Plays the clip of that name at the stored volume, making the player
     // first if there is none. Shows a message when the clip is missing or the
     // player cannot open or start it; fails silently when there are no
@@ -45,6 +51,8 @@ public:
     // Stores the volume (clamped to 0..100), applies it to the player if there
     // is one, and writes it to the settings file.
     void SetVolume(int value);
+    // SetVolume from elsewhere than the slider, which then follows.
+    void ApplyVolume(int value);
     // The progress timer's work: moves the bar, then fills it when the sound
     // has ended or was stopped, then empties it, kills the timer and unmarks
     // the button. Returns false (timer message not handled) when the board
@@ -59,7 +67,22 @@ public:
     // Id of the button shown as playing; 0 when none is.
     int MarkedButton() const { return markedId_; }
 
+    // Told of every start and end of a sound and every volume change
+    // (borrowed; nullptr: nobody).
+    void SetListener(IBoardListener* listener) { listener_ = listener; }
+
 private:
+    // Whether a clip started, or the message that says why not (none for
+    // a failure the board does not show).
+    struct ClipStart {
+        bool played = false;
+        std::optional<std::string_view> message;
+    };
+    [[nodiscard]] ClipStart StartClip(std::string_view resourceName);
+    // PlaySoundById's work; a failure's message is shown when `prompt` is set.
+    [[nodiscard]] ClipStart PlayAndMark(int id, bool prompt);
+    // The sound ended or was stopped: forgets it and tells the listener.
+    void ForgetSound();
     void Unmark();
 
     SoundBoardState& state_;
@@ -67,5 +90,6 @@ private:
     IBoardPrompt& prompt_;
     const SOUI::IClock& clock_;
     AudioPlayerFactory makePlayer_;
+    IBoardListener* listener_ = nullptr;
     int markedId_ = 0;
 };

@@ -29,6 +29,8 @@ struct SoundBoardState {
     // when nothing plays.
     uint32_t clipLength = 0;
     uint32_t startTick = 0;
+    // The id of the sound that plays; 0 when none does (or it was played by name).
+    int playingId = 0;
 };
 
 // The process's one record.

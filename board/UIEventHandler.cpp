@@ -2,6 +2,7 @@
 
 #include "board/BoardLog.h"
 #include "board/HotkeyLabel.h"
+#include "board/IBoardListener.h"
 #include "board/IContextMenu.h"
 #include "board/IDeviceKeyLoader.h"
 #include "board/MoodItemTemplate.h"
@@ -176,7 +177,30 @@ bool CUIEventHandler::OnTimer(UINT_PTR id)
     return playback_.AdvanceProgress();
 }
 
-void CUIEventHandler::SetHotkeysEnabled(int on) { hotkeys_.SetEnabled(on); }
+void CUIEventHandler::SetHotkeysEnabled(int on)
+{
+    const bool before = hotkeys_.Enabled();
+    hotkeys_.SetEnabled(on);
+    if (listener_ && hotkeys_.Enabled() != before)
+        listener_->OnHotkeysEnabledChanged(hotkeys_.Enabled());
+}
+
+void CUIEventHandler::SetHotkeySwitch(bool on)
+{
+    SWindow* control = host_ && boardRoot_ ? host_->FindChildByName(kSwitchName) : nullptr;
+    if (control) {
+        syncingSwitch_ = true;
+        control->SetCheck(on);
+        syncingSwitch_ = false;
+    }
+    SetHotkeysEnabled(on ? 1 : 0);
+}
+
+void CUIEventHandler::SetListener(IBoardListener* listener)
+{
+    listener_ = listener;
+    playback_.SetListener(listener);
+}
 
 void CUIEventHandler::AssignHotkey(int id)
 {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+class IBoardListener;
 class IBoardPrompt;
 class IContextMenu;
 class IDeviceKeyLoader;
@@ -102,6 +103,10 @@ public:
 
     // Operations of the context menu's commands, also for the shell's tests.
     void SetHotkeysEnabled(int on);
+    // The switch turned from elsewhere (another program): the control follows.
+    void SetHotkeySwitch(bool on);
+    // Told of playback, volume and switch changes (borrowed; nullptr: nobody).
+    void SetListener(IBoardListener* listener);
     void AssignHotkey(int id);
     void RemoveHotkey(int id);
     // Builds the tab's buttons again from the catalogue; the tab is chosen by
@@ -152,6 +157,7 @@ private:
     MoodItemLayout layout_;
     SOUI::SWindow* boardRoot_ = nullptr;
     SOUI::SProgress* progress_ = nullptr;
+    IBoardListener* listener_ = nullptr;
     bool filterInstalled_ = false;
     bool syncingSwitch_ = false;
     int buildCounts_[5] = {};

@@ -1,6 +1,7 @@
 // Loading a sound into a device key from the real main window: the board,
 // its context menu and the transfer window over a simulated device.
 #include "app/MainDlg.h"
+#include "app/boardservices/RemoteBoard.h"
 #include "app/boardservices/ShellBoard.h"
 #include "tests/app/ShellTestApp.h"
 
@@ -54,7 +55,9 @@ protected:
             ConnectDeviceStack(*shell.hidBackend, shell.parameterController, kJt6DefaultVendorId, kJt6DefaultProductId);
         ASSERT_TRUE(shell.device.builder);
         board.resources = jt6pack_Clips();
-        window = std::make_unique<CMainDlg>(shell, std::make_unique<CShellBoard>(shell, board));
+        auto shellBoard = std::make_unique<CShellBoard>(shell, board);
+        controller = &shellBoard->Controller();
+        window = std::make_unique<CMainDlg>(shell, std::move(shellBoard));
         ASSERT_TRUE(window->Create());
         window->SendMessage(WM_INITDIALOG);
         window->ShowWindow(SW_SHOWNORMAL);
@@ -95,6 +98,7 @@ protected:
     SoundBoardState board;
     ScriptHost script;
     std::unique_ptr<CMainDlg> window;
+    CUIEventHandler* controller = nullptr;
 };
 
 TEST_F(KeyLoadTest, SaveToDeviceButtonBSendsTheClipToKeyTwo)
@@ -126,6 +130,34 @@ TEST_F(KeyLoadTest, SaveToDeviceButtonBSendsTheClipToKeyTwo)
     ASSERT_GE(sent.size(), clip.size());
     EXPECT_TRUE(std::equal(clip.begin(), clip.end(), sent.begin())) << "the data frames carry the clip in order";
     EXPECT_TRUE(window->IsWindowEnabled()) << "the main window is enabled again after the transfer";
+}
+
+TEST_F(KeyLoadTest, AnotherProgramLoadsASoundByNameIntoAKeyOfTheConnectedDevice)
+{
+    using jt6os::RemoteFailure;
+    CRemoteBoard remote(shell, board, *controller, window->GetHwnd());
+    std::uint32_t id = 0;
+    EXPECT_EQ(remote.PrepareKeyLoad("zcr_gg1", 0, id).failure, RemoteFailure::InvalidArgs);
+    EXPECT_EQ(remote.PrepareKeyLoad("zcr_gg1", 4, id).failure, RemoteFailure::InvalidArgs);
+    EXPECT_EQ(remote.PrepareKeyLoad("no such sound", 1, id).failure, RemoteFailure::UnknownSound);
+    EXPECT_TRUE(device->ReceivedFrames().empty()) << "a refused load sends nothing";
+
+    ASSERT_TRUE(remote.PrepareKeyLoad("ZCR_GG1", 3, id));
+    EXPECT_EQ(id, std::uint32_t(kSound));
+    remote.LoadIntoKey(id, 3);
+    const std::span<const unsigned char> clip =
+        SoundCatalogue::ClipBytes(jt6pack_Clips(), SoundCatalogue::ResourceNameById(kSound));
+    const std::vector<jt6sim::SimFrame> frames = device->ReceivedFrames();
+    ASSERT_FALSE(frames.empty()) << "nothing reached the device";
+    EXPECT_EQ(frames[0][4], 3) << "key C";
+    const std::vector<uint8_t> sent = DataPayload(frames);
+    ASSERT_GE(sent.size(), clip.size());
+    EXPECT_TRUE(std::equal(clip.begin(), clip.end(), sent.begin()));
+
+    shell.DestroyDeviceStack();
+    const jt6os::RemoteResult refused = remote.PrepareKeyLoad("zcr_gg1", 1, id);
+    EXPECT_EQ(refused.failure, RemoteFailure::NoDevice);
+    EXPECT_EQ(refused.message, "no JT6 is connected");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "BoardFakes.h"
 #include "BoardTestClipsPack.h"
 #include "board/BoardSettings.h"
+#include "board/IBoardListener.h"
 #include "board/SoundBoardState.h"
 #include "board/SoundCatalogue.h"
 #include "platform/core/ManualClock.h"
@@ -20,6 +21,15 @@ using Calls = std::vector<std::string>;
 namespace {
 
 constexpr int kTimer = PlaybackController::kProgressTimerId;
+
+// What a listener heard, in order: "started 3600", "stopped 3600", "volume 40".
+struct RecordingListener final : IBoardListener {
+    void OnPlaybackStarted(int id) override { heard.push_back("started " + std::to_string(id)); }
+    void OnPlaybackStopped(int id) override { heard.push_back("stopped " + std::to_string(id)); }
+    void OnVolumeChanged(int volume) override { heard.push_back("volume " + std::to_string(volume)); }
+    void OnHotkeysEnabledChanged(bool on) override { heard.push_back(on ? "hotkeys on" : "hotkeys off"); }
+    Calls heard;
+};
 
 class PlaybackTest : public ::testing::Test {
 protected:
@@ -244,4 +254,49 @@ TEST_F(PlaybackTest, ThePlayerIsReleasedByTheRoutineThatMadeIt)
     ReleaseBoardPlayer(state);
     EXPECT_EQ(players.log.released, 1);
     EXPECT_FALSE(state.player);
+}
+
+TEST_F(PlaybackTest, TheListenerHearsEveryStartEndAndVolumeChange)
+{
+    RecordingListener listener;
+    board.SetListener(&listener);
+    players.log.lengthMs = 1000;
+
+    board.PlaySoundById(3600);
+    board.PlaySoundById(3602);
+    EXPECT_EQ(state.playingId, 3602);
+    board.StopSound();
+    EXPECT_EQ(state.playingId, 0);
+    board.PlaySoundById(3600);
+    clock.Advance(1000);
+    EXPECT_TRUE(board.AdvanceProgress()); // the sound has ended
+    EXPECT_EQ(state.playingId, 0);
+    // A clip shorter than a period, started while the bar is full, ends on the next one.
+    players.log.lengthMs = 100;
+    board.PlaySoundById(3602);
+    clock.Advance(300);
+    EXPECT_TRUE(board.AdvanceProgress());
+    EXPECT_EQ(state.playingId, 0);
+    EXPECT_EQ(state.clipLength, 0u);
+    players.log.startWorks = false;
+    board.PlaySoundById(3602); // fails: nothing started
+
+    board.SetVolume(40);
+    board.SetVolume(40);
+    board.ApplyVolume(130);
+    EXPECT_EQ(view.slider, 100) << "the slider follows a volume set from elsewhere";
+    EXPECT_EQ(listener.heard, (Calls{"started 3600", "stopped 3600", "started 3602", "stopped 3602", "started 3600",
+                                     "stopped 3600", "started 3602", "stopped 3602", "volume 40", "volume 100"}));
+}
+
+TEST_F(PlaybackTest, WithoutThePromptAFailureComesBackAsTheBoardsMessage)
+{
+    EXPECT_EQ(board.PlaySoundWithoutPrompt(3600), std::nullopt);
+    EXPECT_EQ(view.playing, (std::set<int>{3600}));
+    players.log.startWorks = false;
+    EXPECT_EQ(board.PlaySoundWithoutPrompt(3602), PlaybackController::kBadDeviceMessage);
+    // Clip 3601 is not in the resources; clip 3603 is empty, which the board keeps quiet about.
+    EXPECT_EQ(board.PlaySoundWithoutPrompt(3601), PlaybackController::kNoResourceMessage);
+    EXPECT_EQ(board.PlaySoundWithoutPrompt(3603), PlaybackController::kBadDeviceMessage);
+    EXPECT_TRUE(prompt.shown.empty());
 }

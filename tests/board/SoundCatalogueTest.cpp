@@ -1,5 +1,7 @@
 #include "board/SoundCatalogue.h"
 #include "BoardTestClipsPack.h"
+#include "board/SoundLookup.h"
+#include "platform/ui/SApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -72,4 +74,44 @@ TEST(SoundCatalogue, ClipsAreFoundWithoutRegardToCaseAndUsedInPlace)
     EXPECT_NE(SoundCatalogue::FindClip(pack, "zcr_hhjj"), nullptr);
     EXPECT_TRUE(SoundCatalogue::ClipBytes(pack, "zcr_hhjj").empty()) << "empty clip";
     EXPECT_EQ(SoundCatalogue::FindClip(pack, "NOTWAVE"), nullptr) << "a resource of another type";
+}
+
+namespace {
+
+// The English table for two captions, in the unnamed context only.
+struct TwoCaptions final : SOUI::ITextTranslator {
+    bool Translate(std::string_view context, std::string_view source, std::string& out) const override
+    {
+        if (!context.empty())
+            return false;
+        if (source == "尴尬2")
+            out = "Embarrass2";
+        else if (source == "手枪声")
+            out = "Pistol sound";
+        else
+            return false;
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(SoundLookup, ASoundIsFoundByIdResourceNameOrCaption)
+{
+    const TwoCaptions english;
+    const struct {
+        const char* name;
+        int id; // 0 = none
+    } cases[] = {
+        {"3602", 3602},  {"4409", 4409},       {"zcr_gg2", 3602},    {"ZCR_GG2", 3602},      {"Sh_Sqs", 4409},
+        {"尴尬2", 3602}, {"Embarrass2", 3602}, {"embarrass2", 3602}, {"PISTOL SOUND", 4409}, {"", 0},
+        {"3609", 0},     {"03602", 3602},      {"3602 ", 0},         {"+3602", 0},           {"-3602", 0},
+        {"zcr_gg", 0},   {"Embarrass", 0},     {"Embarrass2 ", 0},   {"36020000000000", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FindSoundId(c.name, &english), c.id) << c.name;
+    EXPECT_EQ(FindSoundId("Embarrass2", nullptr), 0) << "no English captions without the translation";
+    EXPECT_EQ(FindSoundId("尴尬2", nullptr), 3602);
+    EXPECT_EQ(EnglishCaption("尴尬2", &english), "Embarrass2");
+    EXPECT_EQ(EnglishCaption("尴尬1", &english), "");
 }

@@ -67,6 +67,30 @@ bool SinkRecorder::waitUntil(const std::function<bool(const std::vector<int16_t>
     return arrived_.wait_for(lock, timeout, [&] { return done(samples_); });
 }
 
+std::size_t SinkRecorder::recorded()
+{
+    std::lock_guard lock(mutex_);
+    return samples_.size();
+}
+
+std::vector<int16_t> SinkRecorder::recordSound(std::size_t from, double seconds, std::chrono::milliseconds timeout)
+{
+    std::vector<int16_t> copy;
+    const auto wanted = std::size_t(seconds * 48000);
+    waitUntil(
+        [&](const std::vector<int16_t>& s) {
+            std::size_t onset = from;
+            while (onset < s.size() && std::abs(int(s[onset])) < 1000)
+                ++onset;
+            if (onset >= s.size() || s.size() < onset + wanted)
+                return false;
+            copy = s;
+            return true;
+        },
+        timeout);
+    return copy;
+}
+
 std::vector<int16_t> SinkRecorder::stop()
 {
     running_ = false;

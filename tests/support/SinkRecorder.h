@@ -35,6 +35,12 @@ public:
     // Blocks until `done` holds for the samples recorded so far (asked again as
     // each block arrives) or `timeout` has passed; true when it held.
     bool waitUntil(const std::function<bool(const std::vector<int16_t>&)>& done, std::chrono::milliseconds timeout);
+    // How many samples were recorded so far.
+    std::size_t recorded();
+    // Waits up to `timeout` until something loud (above 1000) was recorded at
+    // or after `from` and `seconds` more after it; the recording so far then,
+    // or empty on time-out.
+    std::vector<int16_t> recordSound(std::size_t from, double seconds, std::chrono::milliseconds timeout);
 
     static std::string defaultSink();
 

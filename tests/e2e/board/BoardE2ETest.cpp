@@ -18,6 +18,7 @@
 using namespace std::chrono_literals;
 using jt6test::ChildProcess;
 using jt6test::runCommand;
+using jt6test::VisibleWindowsOf;
 using jt6test::XProbe;
 
 namespace {
@@ -55,16 +56,6 @@ std::vector<int16_t> Clip(const char* name)
 {
     const SOUI::ResourceEntry* entry = SOUI::FindResource(jt6pack_Clips(), "WAVE", name);
     return entry ? jt6test::WaveSamples(entry->bytes()) : std::vector<int16_t>{};
-}
-
-std::vector<std::uint32_t> VisibleWindowsOf(int pid)
-{
-    std::vector<std::uint32_t> ids;
-    std::istringstream out(
-        runCommand({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", ""}));
-    for (std::uint32_t id; out >> id;)
-        ids.push_back(id);
-    return ids;
 }
 
 class BoardE2ETest : public testing::Test {
@@ -122,36 +113,10 @@ protected:
         ASSERT_TRUE(x_.NumLockOn());
     }
 
-    // Samples recorded so far.
-    std::size_t Recorded()
-    {
-        std::size_t count = 0;
-        recorder_.waitUntil(
-            [&](const std::vector<int16_t>& s) {
-                count = s.size();
-                return true;
-            },
-            0ms);
-        return count;
-    }
-    // Waits until something loud was recorded after `from` and `seconds` more
-    // after it; the recording so far.
+    std::size_t Recorded() { return recorder_.recorded(); }
     std::vector<int16_t> RecordSound(std::size_t from, double seconds)
     {
-        std::vector<int16_t> copy;
-        const auto wanted = std::size_t(seconds * 48000);
-        recorder_.waitUntil(
-            [&](const std::vector<int16_t>& s) {
-                std::size_t onset = from;
-                while (onset < s.size() && std::abs(int(s[onset])) < 1000)
-                    ++onset;
-                if (onset >= s.size() || s.size() < onset + wanted)
-                    return false;
-                copy = s;
-                return true;
-            },
-            15s);
-        return copy;
+        return recorder_.recordSound(from, seconds, 15s);
     }
     std::vector<int16_t> RecordUntil(std::size_t count)
     {

@@ -65,7 +65,7 @@ exe=$root/usr/bin/velkor-jt6
 # gdb finds names and lines only with the debug package.
 lookup() {
   gdb -batch -nx -ex "set debug-file-directory $1" -ex "file $exe" \
-      -ex "info line RunShell(int, char**, ShellState&)" 2>&1
+      -ex "info line RunShell" 2>&1
 }
 with=$(lookup "$root/usr/lib/debug")
 [[ $with == *'of "./app/Startup.cpp"'* ]] || fail "gdb finds no lines with the debug package: $with"

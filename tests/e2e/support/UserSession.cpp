@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -45,6 +46,16 @@ std::uint32_t WaitForShownWindow(int pid)
                                         std::to_string(pid), "--name", "^VELKOR JT6$"},
                                        &code);
     return code == 0 ? std::uint32_t(std::stoul(out)) : 0;
+}
+
+std::vector<std::uint32_t> VisibleWindowsOf(int pid)
+{
+    std::vector<std::uint32_t> ids;
+    std::istringstream out(
+        runCommand({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", ""}));
+    for (std::uint32_t id; out >> id;)
+        ids.push_back(id);
+    return ids;
 }
 
 std::vector<std::string> WindowsOf(int pid)

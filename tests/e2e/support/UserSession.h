@@ -35,6 +35,9 @@ private:
 // The main window ("VELKOR JT6") of the process `pid` once it is shown, or 0.
 std::uint32_t WaitForShownWindow(int pid);
 
+// Every shown window of the process `pid`, whatever its name.
+std::vector<std::uint32_t> VisibleWindowsOf(int pid);
+
 // Every window named "VELKOR JT6" of the process `pid`, shown or not.
 std::vector<std::string> WindowsOf(int pid);
 

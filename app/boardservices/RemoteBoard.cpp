@@ -1,0 +1,102 @@
+#include "app/boardservices/RemoteBoard.h"
+
+#include "app/ShellState.h"
+#include "board/HotkeyLabel.h"
+#include "board/SoundBoardState.h"
+#include "board/SoundCatalogue.h"
+#include "board/SoundLookup.h"
+#include "board/UIEventHandler.h"
+#include "platform/os/SessionBusService.h"
+
+using jt6os::RemoteFailure;
+using jt6os::RemoteResult;
+
+CRemoteBoard::CRemoteBoard(ShellState& shell, SoundBoardState& board, CUIEventHandler& controller, SOUI::HWND mainWnd)
+    : shell_(shell), board_(board), controller_(controller), keyLoader_(shell, board)
+{
+    keyLoader_.Bind(mainWnd);
+}
+
+CRemoteBoard::~CRemoteBoard() { controller_.SetListener(nullptr); }
+
+bool CRemoteBoard::Publish()
+{
+    auto service = std::make_unique<jt6os::SessionBusService>(*this);
+    if (!service->Register())
+        return false;
+    service_ = std::move(service);
+    controller_.SetListener(this);
+    return true;
+}
+
+std::string CRemoteBoard::Text(std::string_view text) const
+{
+    std::string translated;
+    if (shell_.translators && shell_.translators->Translate({}, text, translated))
+        return translated;
+    return std::string(text);
+}
+
+int CRemoteBoard::FindSound(std::string_view sound) const { return FindSoundId(sound, shell_.translators.get()); }
+
+RemoteResult CRemoteBoard::Play(std::string_view sound)
+{
+    const int id = FindSound(sound);
+    if (id == 0)
+        return RemoteResult::Fail(RemoteFailure::UnknownSound, "no sound is called \"" + std::string(sound) + "\"");
+    if (const auto failure = controller_.Playback().PlaySoundWithoutPrompt(id))
+        return RemoteResult::Fail(RemoteFailure::Playback, Text(*failure));
+    return RemoteResult::Ok();
+}
+
+void CRemoteBoard::Stop() { controller_.Playback().StopSound(); }
+
+std::vector<jt6os::RemoteSound> CRemoteBoard::ListSounds() const
+{
+    std::vector<jt6os::RemoteSound> sounds;
+    for (const SoundCategory& category : SoundCatalogue::Categories())
+        for (std::size_t i = 0; i < category.entries.size(); ++i) {
+            const SoundEntry& entry = category.entries[i];
+            const int id = category.firstId + static_cast<int>(i);
+            sounds.push_back({static_cast<std::uint32_t>(id), std::string(entry.resourceName),
+                              std::string(entry.caption), EnglishCaption(entry.caption, shell_.translators.get()),
+                              HotkeyLabel(board_.hotkeys, id)});
+        }
+    return sounds;
+}
+
+RemoteResult CRemoteBoard::PrepareKeyLoad(std::string_view sound, std::uint32_t key, std::uint32_t& soundId) const
+{
+    if (key < 1 || key > 3)
+        return RemoteResult::Fail(RemoteFailure::InvalidArgs, "the device has the keys 1, 2 and 3 (A, B and C)");
+    const int id = FindSound(sound);
+    if (id == 0)
+        return RemoteResult::Fail(RemoteFailure::UnknownSound, "no sound is called \"" + std::string(sound) + "\"");
+    if (!shell_.device.manager || !shell_.device.manager->IsOpen())
+        return RemoteResult::Fail(RemoteFailure::NoDevice, "no JT6 is connected");
+    soundId = static_cast<std::uint32_t>(id);
+    return RemoteResult::Ok();
+}
+
+void CRemoteBoard::LoadIntoKey(std::uint32_t soundId, std::uint32_t key)
+{
+    keyLoader_.LoadSoundIntoKey(static_cast<int>(soundId), static_cast<int>(key));
+}
+
+std::uint32_t CRemoteBoard::Volume() const { return static_cast<std::uint32_t>(board_.volume); }
+
+void CRemoteBoard::SetVolume(std::uint32_t volume) { controller_.Playback().ApplyVolume(static_cast<int>(volume)); }
+
+bool CRemoteBoard::HotkeysEnabled() const { return controller_.Hotkeys().Enabled(); }
+
+void CRemoteBoard::SetHotkeysEnabled(bool on) { controller_.SetHotkeySwitch(on); }
+
+std::uint32_t CRemoteBoard::Playing() const { return static_cast<std::uint32_t>(board_.playingId); }
+
+void CRemoteBoard::OnPlaybackStarted(int id) { service_->PlaybackStarted(static_cast<std::uint32_t>(id)); }
+
+void CRemoteBoard::OnPlaybackStopped(int id) { service_->PlaybackStopped(static_cast<std::uint32_t>(id)); }
+
+void CRemoteBoard::OnVolumeChanged(int volume) { service_->VolumeChanged(static_cast<std::uint32_t>(volume)); }
+
+void CRemoteBoard::OnHotkeysEnabledChanged(bool on) { service_->HotkeysEnabledChanged(on); }
