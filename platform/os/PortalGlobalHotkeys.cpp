@@ -378,10 +378,7 @@ private:
             }
             const std::string trigger =
                 it->properties.value(QStringLiteral("trigger_description")).toString().toStdString();
-            uint32_t modifiers = 0;
-            uint32_t virtualKey = 0;
-            registration.bound = HotkeyForPortalTrigger(trigger, modifiers, virtualKey)
-                                 && modifiers == registration.modifiers && virtualKey == registration.virtualKey;
+            registration.bound = TriggerBinds(trigger, registration.modifiers, registration.virtualKey);
         }
     }
 
@@ -438,6 +435,9 @@ private:
             return false;
         }
         results = waiter.results;
+        if (waiter.response != 0)
+            JT6_OS_ERROR("global hotkeys: the desktop portal refused %s (response %u)", qPrintable(method),
+                         waiter.response);
         return waiter.response == 0;
     }
 

@@ -142,4 +142,17 @@ bool HotkeyForPortalTrigger(std::string_view trigger, uint32_t& modifiers, uint3
     return true;
 }
 
+bool TriggerBinds(std::string_view reported, uint32_t modifiers, uint32_t virtualKey)
+{
+    uint32_t reportedModifiers = 0;
+    uint32_t reportedKey = 0;
+    if (!HotkeyForPortalTrigger(reported, reportedModifiers, reportedKey) || reportedModifiers != modifiers)
+        return false;
+    if (reportedKey == virtualKey)
+        return true;
+    if (virtualKey >= vk::Numpad0 && virtualKey <= vk::Numpad9)
+        return reportedKey == vk::Key0 + (virtualKey - vk::Numpad0);
+    return virtualKey == vk::Decimal && reportedKey == vk::OemPeriod;
+}
+
 } // namespace jt6os

@@ -20,4 +20,10 @@ std::string PortalTriggerForHotkey(uint32_t modifiers, uint32_t virtualKey);
 // empty trigger, an unknown modifier or key, or more than one key.
 [[nodiscard]] bool HotkeyForPortalTrigger(std::string_view trigger, uint32_t& modifiers, uint32_t& virtualKey);
 
+// Whether a trigger a desktop reports as bound is the combination asked for.
+// Desktops that do not tell the keypad from the main keys (KDE Plasma reports
+// "1" for KP_1, and its "1" fires for both keys) bind a keypad digit or point
+// as the main key.
+[[nodiscard]] bool TriggerBinds(std::string_view reported, uint32_t modifiers, uint32_t virtualKey);
+
 } // namespace jt6os

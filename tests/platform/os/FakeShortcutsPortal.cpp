@@ -67,6 +67,20 @@ QString SenderPart(const QString& uniqueName)
     return sender;
 }
 
+// A trigger as KDE Plasma reports it: Qt's names, the keypad digits as the
+// main digits ("KP_1" comes back as "1").
+std::string InKdeWords(std::string trigger)
+{
+    for (const auto& [from, to] : {std::pair{"CTRL+", "Ctrl+"}, std::pair{"ALT+", "Alt+"},
+                                   std::pair{"SHIFT+", "Shift+"}, std::pair{"LOGO+", "Meta+"}}) {
+        if (const size_t at = trigger.find(from); at != std::string::npos)
+            trigger.replace(at, std::string(from).size(), to);
+    }
+    if (const size_t at = trigger.rfind("KP_"); at != std::string::npos && trigger.size() == at + 4)
+        trigger.erase(at, 3);
+    return trigger;
+}
+
 std::atomic<int> g_instances{0};
 
 } // namespace
@@ -170,7 +184,9 @@ private:
         for (const ShortcutEntry& entry : entries) {
             const std::string trigger = entry.properties.value("preferred_trigger").toString().toStdString();
             sessions[session][entry.id.toStdString()] = {entry.properties.value("description").toString().toStdString(),
-                                                         held.contains(trigger) ? std::string() : trigger};
+                                                         held.contains(trigger)                 ? std::string()
+                                                         : m_binding == Binding::SessionOptions ? InKdeWords(trigger)
+                                                                                                : trigger};
         }
     }
 

@@ -20,7 +20,8 @@ class FakeShortcutsPortal {
 public:
     enum class Binding {
         // Binds the shortcuts given to CreateSession; BindShortcuts answers
-        // with an empty list and binds nothing.
+        // with an empty list and binds nothing. Reports triggers in KDE
+        // Plasma's words.
         SessionOptions,
         // Ignores CreateSession's shortcuts; BindShortcuts binds them.
         BindShortcuts,

@@ -78,7 +78,8 @@ TEST_P(PortalHotkeysTest, RegisteredHotkeysAreBoundAndFire)
     const auto bound = portal->Bound();
     ASSERT_EQ(bound.size(), 2u);
     EXPECT_EQ(bound.at("hotkey-3600-KP_1").description, "Applause");
-    EXPECT_EQ(bound.at("hotkey-3600-KP_1").trigger, "KP_1");
+    EXPECT_EQ(bound.at("hotkey-3600-KP_1").trigger,
+              GetParam() == FakeShortcutsPortal::Binding::SessionOptions ? "1" : "KP_1");
     EXPECT_EQ(bound.at("hotkey-3605-CTRL+SHIFT+F5").description, "Sound 3605");
 
     portal->Activate("hotkey-3605-CTRL+SHIFT+F5");

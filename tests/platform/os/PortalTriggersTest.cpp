@@ -77,4 +77,28 @@ TEST(PortalTriggersTest, WhatNamesNoCombinationIsRefused)
     EXPECT_EQ(jt6os::PortalTriggerForHotkey(Control, 0), "");
 }
 
+TEST(PortalTriggersTest, ABoundTriggerIsTheCombinationOrItsMainKey)
+{
+    struct BindCase {
+        const char* reported;
+        uint32_t modifiers;
+        uint32_t virtualKey;
+        bool binds;
+    };
+    const BindCase cases[] = {
+        {"KP_1", 0, 0x61, true},
+        {"1", 0, 0x61, true}, // KDE Plasma folds the keypad into the main keys
+        {"0", 0, 0x60, true},
+        {".", 0, 0x6E, true},
+        {"Ctrl+Shift+F5", Control | Shift, 0x74, true},
+        {"2", 0, 0x61, false},
+        {"Ctrl+1", 0, 0x61, false},
+        {"KP_1", 0, 0x31, false}, // the other way round it is another key
+        {"", 0, 0x61, false},     // bound to nothing
+        {"Ctrl+F5", Control | Shift, 0x74, false},
+    };
+    for (const BindCase& c : cases)
+        EXPECT_EQ(jt6os::TriggerBinds(c.reported, c.modifiers, c.virtualKey), c.binds) << c.reported;
+}
+
 } // namespace
