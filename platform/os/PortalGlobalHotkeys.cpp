@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -342,6 +343,41 @@ private:
                 return;
         }
         ApplyBound(listed, true);
+        DropWhatKdeDidNotBind();
+    }
+
+    // KDE Plasma's portal reports a trigger that another component holds as
+    // bound; its shortcut daemon tells the truth: such a shortcut has no
+    // active key. Elsewhere there is no daemon and nothing to do.
+    void DropWhatKdeDidNotBind()
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/component/%1").arg(QLatin1String(kSessionToken)),
+            QStringLiteral("org.kde.kglobalaccel.Component"), QStringLiteral("allShortcutInfos"));
+        QDBusMessage reply;
+        if (!m_bus.interface()->isServiceRegistered(QStringLiteral("org.kde.kglobalaccel"))
+            || !WaitForReply(m_bus.asyncCall(call, kCallTimeoutMs), &reply) || reply.arguments().isEmpty())
+            return;
+        std::map<QString, bool> hasKey;
+        const QDBusArgument infos = reply.arguments()[0].value<QDBusArgument>();
+        infos.beginArray();
+        while (!infos.atEnd()) {
+            // (uniqueName, friendlyName, component x2, context x2, keys, defaultKeys)
+            QString names[6];
+            QList<int> keys;
+            QList<int> defaultKeys;
+            infos.beginStructure();
+            for (QString& name : names)
+                infos >> name;
+            infos >> keys >> defaultKeys;
+            infos.endStructure();
+            hasKey[names[0]] = std::any_of(keys.begin(), keys.end(), [](int key) { return key != 0; });
+        }
+        infos.endArray();
+        for (auto& [id, registration] : m_registrations) {
+            if (auto it = hasKey.find(registration.shortcutId); it != hasKey.end() && !it->second)
+                registration.bound = false;
+        }
     }
 
     static bool ListsAll(const PortalShortcuts& listed, const PortalShortcuts& wanted)

@@ -23,7 +23,9 @@ inline constexpr const char* kDesktopPortalService = "org.freedesktop.portal.Des
 // with BindShortcuts. Either way ListShortcuts tells what the desktop really
 // bound: a registration succeeds only when the shortcut is bound to the
 // requested combination, so a combination the desktop refuses or already
-// gives to another component fails like a refused grab. When the user
+// gives to another component fails like a refused grab. KDE Plasma reports
+// such a combination as bound; there its shortcut daemon (kglobalaccel) is
+// asked which shortcuts really have a key. When the user
 // changes a shortcut in the desktop's settings (ShortcutsChanged), it stops
 // firing until it is registered again and bound as asked.
 //

@@ -103,4 +103,33 @@ std::size_t firstAbove(const std::vector<int16_t>& samples, double threshold)
     return static_cast<std::size_t>(it - samples.begin());
 }
 
+std::size_t recordedCount(SinkRecorder& recorder)
+{
+    std::size_t count = 0;
+    recorder.waitUntil(
+        [&](const std::vector<int16_t>& s) {
+            count = s.size();
+            return true;
+        },
+        std::chrono::milliseconds(0));
+    return count;
+}
+
+std::vector<int16_t> recordSoundAfter(SinkRecorder& recorder, std::size_t from, double seconds,
+                                      std::chrono::milliseconds timeout)
+{
+    std::vector<int16_t> copy;
+    const auto wanted = std::size_t(seconds * 48000);
+    recorder.waitUntil(
+        [&](const std::vector<int16_t>& s) {
+            copy = s;
+            std::size_t onset = from;
+            while (onset < s.size() && std::abs(int(s[onset])) < 1000)
+                ++onset;
+            return onset < s.size() && s.size() >= onset + wanted;
+        },
+        timeout);
+    return copy;
+}
+
 } // namespace jt6test

@@ -51,6 +51,14 @@ private:
     std::vector<int16_t> samples_; // guarded by mutex_
 };
 
+// How many samples `recorder` has recorded so far.
+std::size_t recordedCount(SinkRecorder& recorder);
+
+// The recording once something loud (above 1000) came at or after sample
+// `from` and `seconds` more after it, or what there is after `timeout`.
+std::vector<int16_t> recordSoundAfter(SinkRecorder& recorder, std::size_t from, double seconds,
+                                      std::chrono::milliseconds timeout);
+
 // Root mean square of a run of samples, in full-scale units (0..1).
 double rms(const std::vector<int16_t>& samples, std::size_t from = 0, std::size_t count = SIZE_MAX);
 

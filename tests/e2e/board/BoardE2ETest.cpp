@@ -123,35 +123,12 @@ protected:
     }
 
     // Samples recorded so far.
-    std::size_t Recorded()
-    {
-        std::size_t count = 0;
-        recorder_.waitUntil(
-            [&](const std::vector<int16_t>& s) {
-                count = s.size();
-                return true;
-            },
-            0ms);
-        return count;
-    }
+    std::size_t Recorded() { return jt6test::recordedCount(recorder_); }
     // Waits until something loud was recorded after `from` and `seconds` more
     // after it; the recording so far.
     std::vector<int16_t> RecordSound(std::size_t from, double seconds)
     {
-        std::vector<int16_t> copy;
-        const auto wanted = std::size_t(seconds * 48000);
-        recorder_.waitUntil(
-            [&](const std::vector<int16_t>& s) {
-                std::size_t onset = from;
-                while (onset < s.size() && std::abs(int(s[onset])) < 1000)
-                    ++onset;
-                if (onset >= s.size() || s.size() < onset + wanted)
-                    return false;
-                copy = s;
-                return true;
-            },
-            15s);
-        return copy;
+        return jt6test::recordSoundAfter(recorder_, from, seconds, 15s);
     }
     std::vector<int16_t> RecordUntil(std::size_t count)
     {
