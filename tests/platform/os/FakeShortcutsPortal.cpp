@@ -14,6 +14,7 @@ namespace {
 
 constexpr char kPortalPath[] = "/org/freedesktop/portal/desktop";
 constexpr char kShortcutsInterface[] = "org.freedesktop.portal.GlobalShortcuts";
+constexpr char kKglobalaccelService[] = "org.kde.kglobalaccel";
 
 struct ShortcutEntry {
     QString id;
@@ -21,10 +22,19 @@ struct ShortcutEntry {
 };
 using ShortcutEntries = QList<ShortcutEntry>;
 
+// One shortcut as KDE's shortcut daemon (kglobalaccel) describes it.
+struct KdeShortcutInfo {
+    QString names[6]; // unique and friendly names of the shortcut, its component and its context
+    QList<int> keys;
+    QList<int> defaultKeys;
+};
+using KdeShortcutInfos = QList<KdeShortcutInfo>;
+
 } // namespace
 } // namespace jt6test
 
 Q_DECLARE_METATYPE(jt6test::ShortcutEntry)
+Q_DECLARE_METATYPE(jt6test::KdeShortcutInfo)
 
 namespace jt6test {
 namespace {
@@ -41,6 +51,26 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, ShortcutEntry& en
 {
     argument.beginStructure();
     argument >> entry.id >> entry.properties;
+    argument.endStructure();
+    return argument;
+}
+
+QDBusArgument& operator<<(QDBusArgument& argument, const KdeShortcutInfo& info)
+{
+    argument.beginStructure();
+    for (const QString& name : info.names)
+        argument << name;
+    argument << info.keys << info.defaultKeys;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, KdeShortcutInfo& info)
+{
+    argument.beginStructure();
+    for (QString& name : info.names)
+        argument >> name;
+    argument >> info.keys >> info.defaultKeys;
     argument.endStructure();
     return argument;
 }
@@ -107,6 +137,11 @@ public:
             connection.send(message.createReply());
             return true;
         }
+        if (message.interface() == QLatin1String("org.kde.kglobalaccel.Component") && member == "allShortcutInfos") {
+            std::lock_guard lock(mutex);
+            connection.send(message.createReply(QVariant::fromValue(KdeInfosLocked())));
+            return true;
+        }
         if (m_binding == Binding::NoInterface || message.interface() != QLatin1String(kShortcutsInterface))
             return Fail(message, connection);
 
@@ -167,6 +202,23 @@ public:
         return entries;
     }
 
+    // What kglobalaccel lists for the component of every session: a
+    // shortcut without a key has 0 as its key.
+    KdeShortcutInfos KdeInfosLocked() const
+    {
+        KdeShortcutInfos infos;
+        for (const auto& [session, shortcuts] : sessions) {
+            const QString component = QString::fromStdString(session.substr(session.rfind('/') + 1));
+            for (const auto& [id, shortcut] : shortcuts) {
+                infos.push_back({{QString::fromStdString(id), QString::fromStdString(shortcut.description), component,
+                                  component, "default", "Default Context"},
+                                 {shortcut.hasKey ? 1 : 0},
+                                 {1}});
+            }
+        }
+        return infos;
+    }
+
     mutable std::mutex mutex;
     std::map<std::string, std::map<std::string, Shortcut>> sessions;
     std::set<std::string> held;
@@ -183,10 +235,15 @@ private:
     {
         for (const ShortcutEntry& entry : entries) {
             const std::string trigger = entry.properties.value("preferred_trigger").toString().toStdString();
+            // KDE Plasma reports a trigger another component holds as bound
+            // (only its daemon knows better); the other desktop binds nothing.
+            const bool kde = m_binding == Binding::SessionOptions;
+            const bool isHeld = held.contains(trigger);
             sessions[session][entry.id.toStdString()] = {entry.properties.value("description").toString().toStdString(),
-                                                         held.contains(trigger)                 ? std::string()
-                                                         : m_binding == Binding::SessionOptions ? InKdeWords(trigger)
-                                                                                                : trigger};
+                                                         kde      ? InKdeWords(trigger)
+                                                         : isHeld ? std::string()
+                                                                  : trigger,
+                                                         !isHeld};
         }
     }
 
@@ -203,7 +260,14 @@ FakeShortcutsPortal::FakeShortcutsPortal(Binding binding, const QString& wellKno
     qDBusRegisterMetaType<ShortcutEntries>();
     // Registered first: the registration gives the object a child, which
     // moves along with it.
+    qDBusRegisterMetaType<KdeShortcutInfo>();
+    qDBusRegisterMetaType<KdeShortcutInfos>();
     m_bus.registerVirtualObject(kPortalPath, m_object.get(), QDBusConnection::SubPath);
+    // KDE Plasma's shortcut daemon comes with its portal.
+    if (binding == Binding::SessionOptions) {
+        m_bus.registerVirtualObject("/component", m_object.get(), QDBusConnection::SubPath);
+        m_ownsKglobalaccel = m_bus.registerService(kKglobalaccelService);
+    }
     m_object->moveToThread(&m_thread);
     m_thread.start();
     if (!m_wellKnownName.isEmpty())
@@ -213,6 +277,9 @@ FakeShortcutsPortal::FakeShortcutsPortal(Binding binding, const QString& wellKno
 FakeShortcutsPortal::~FakeShortcutsPortal()
 {
     m_bus.unregisterObject(kPortalPath, QDBusConnection::UnregisterTree);
+    m_bus.unregisterObject("/component", QDBusConnection::UnregisterTree);
+    if (m_ownsKglobalaccel)
+        m_bus.unregisterService(kKglobalaccelService);
     // Released before this returns, so the next test finds no portal.
     if (m_ownsName)
         m_bus.unregisterService(m_wellKnownName);

@@ -19,9 +19,10 @@ namespace jt6test {
 class FakeShortcutsPortal {
 public:
     enum class Binding {
-        // Binds the shortcuts given to CreateSession; BindShortcuts answers
-        // with an empty list and binds nothing. Reports triggers in KDE
-        // Plasma's words.
+        // KDE Plasma's: binds the shortcuts given to CreateSession;
+        // BindShortcuts answers with an empty list and binds nothing.
+        // Reports triggers in Plasma's words, a held one as bound, and comes
+        // with a shortcut daemon (org.kde.kglobalaccel) that tells the truth.
         SessionOptions,
         // Ignores CreateSession's shortcuts; BindShortcuts binds them.
         BindShortcuts,
@@ -31,7 +32,8 @@ public:
 
     struct Shortcut {
         std::string description;
-        std::string trigger; // what the desktop bound; empty: nothing
+        std::string trigger; // what the desktop reports as bound; empty: nothing
+        bool hasKey = true;  // what the desktop really bound
     };
 
     // Serves on a connection of its own; with a `wellKnownName`, also owns it.
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<Object> m_object;
     QString m_wellKnownName;
     bool m_ownsName = false;
+    bool m_ownsKglobalaccel = false;
 };
 
 } // namespace jt6test
