@@ -2,16 +2,34 @@
 
 #include "app/MainDlg.h"
 #include "app/boardservices/EngineAudioPlayerFactory.h"
+#include "board/SoundCatalogue.h"
 #include "platform/os/GlobalHotkeys.h"
+#include "platform/ui/SApplication.h"
 
 using namespace SOUI;
+
+namespace {
+
+// The English caption of a sound, which desktops list the hotkey under.
+std::string EnglishCaption(int id)
+{
+    const SoundEntry* entry = SoundCatalogue::EntryById(id);
+    if (!entry)
+        return {};
+    const SApplication* app = SApplication::Instance();
+    return app ? app->Translate({}, entry->caption) : std::string(entry->caption);
+}
+
+} // namespace
 
 CShellBoard::CShellBoard(ShellState& shell, SoundBoardState& board) : tips_(shell), keyLoader_(shell, board)
 {
     controller_ = std::make_unique<CUIEventHandler>(
         CMainDlg::kLayout, board,
         BoardServices{prompt_, hotkeyDialog_, tips_, contextMenu_, keyLoader_, clock_, EngineAudioPlayerFactory(),
-                      [](jt6os::HotkeySink sink) { return jt6os::CreateGlobalHotkeys(std::move(sink)); }});
+                      [](jt6os::HotkeySink sink) {
+                          return jt6os::CreateDescribedGlobalHotkeys(std::move(sink), EnglishCaption);
+                      }});
 }
 
 void CShellBoard::Start(SHostWnd& host)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 // System-wide hotkeys: key combinations that reach the program while any
 // other program has the keyboard focus.
@@ -23,6 +24,10 @@ constexpr uint32_t Win = 8;
 // modifiers and virtual key it was registered with. It may register and
 // unregister hotkeys, but must not destroy the service that calls it.
 using HotkeySink = std::function<void(int id, uint32_t modifiers, uint32_t virtualKey)>;
+
+// The text a desktop shows for the hotkey of `id` in its shortcut settings
+// (services whose desktop lists the program's shortcuts ask for it).
+using HotkeyDescriber = std::function<std::string(int id)>;
 
 class IGlobalHotkeys {
 public:
