@@ -179,6 +179,7 @@ protected:
 
 private:
     [[nodiscard]] bool BuildFromXml(const pugi::xml_node& soui);
+    void SetNativeIcon();
     LRESULT DefaultMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void RouteMouse(UINT msg, WPARAM wParam, LPARAM lParam);
     void RouteKey(UINT msg, WPARAM wParam, LPARAM lParam);

@@ -37,7 +37,8 @@ CRect FromQRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y()
 
 class HostWidget final : public QWidget {
 public:
-    HostWidget(SHostWnd& host, const INativeWindow::Style& style) : host_(host), translucent_(style.translucent)
+    HostWidget(SHostWnd& host, const INativeWindow::Style& style)
+        : host_(host), translucent_(style.translucent), fixedSize_(!style.resizable)
     {
         Qt::WindowFlags flags = Qt::FramelessWindowHint | (style.toolWindow ? Qt::Tool : Qt::Window);
         setWindowFlags(flags);
@@ -74,7 +75,19 @@ protected:
         host_.Paint(rt, FromQRect(e->rect()));
     }
 
-    void resizeEvent(QResizeEvent*) override { host_.OnNativeResized({width(), height()}); }
+    void resizeEvent(QResizeEvent*) override
+    {
+        // Window managers that ignore the size hints (weston's) may still
+        // maximise a fixed window: it goes back to its size.
+        if (fixedSize_ && size() != minimumSize() && minimumSize() == maximumSize()) {
+            QTimer::singleShot(0, this, [this] {
+                setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+                resize(minimumSize());
+            });
+            return;
+        }
+        host_.OnNativeResized({width(), height()});
+    }
 
     static WPARAM Keys(const QMouseEvent* e)
     {
@@ -144,6 +157,10 @@ protected:
         // Activation changes reach the host as WM_ACTIVATE (LOWORD 1 active, 0 inactive).
         if (e->type() == QEvent::ActivationChange)
             Dispatch(WM_ACTIVATE, isActiveWindow() ? 1 : 0, 0);
+        if (e->type() == QEvent::WindowStateChange && fixedSize_
+            && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            QTimer::singleShot(
+                0, this, [this] { setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)); });
         QWidget::changeEvent(e);
     }
 
@@ -157,13 +174,15 @@ protected:
 private:
     SHostWnd& host_;
     bool translucent_;
+    bool fixedSize_;
 };
 
 class QtNativeWindow final : public INativeWindow {
 public:
-    QtNativeWindow(SHostWnd& host, const Style& style, CSize size) : host_(host), widget_(new HostWidget(host, style))
+    QtNativeWindow(SHostWnd& host, const Style& style, CSize size)
+        : host_(host), widget_(new HostWidget(host, style)), fixedSize_(!style.resizable)
     {
-        widget_->resize(std::max(size.cx, 1), std::max(size.cy, 1));
+        Resize(QSize(std::max(size.cx, 1), std::max(size.cy, 1)));
         // An owned window stays above its owner; the owner keeps no
         // ownership of the native window, so either may go first.
         SApplication* app = SApplication::Instance();
@@ -184,13 +203,13 @@ public:
         widget_->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
     }
 
-    void SetIcon(const SImagePtr& small, const SImagePtr& big) override
+    void SetIcon(const std::vector<SImagePtr>& sizes) override
     {
+        // Qt hands every pixmap of the icon to the window manager (_NET_WM_ICON).
         QIcon icon;
-        if (small)
-            icon.addPixmap(ToPixmap(small));
-        if (big)
-            icon.addPixmap(ToPixmap(big));
+        for (const SImagePtr& img : sizes)
+            if (img)
+                icon.addPixmap(ToPixmap(img));
         if (!icon.isNull())
             widget_->setWindowIcon(icon);
     }
@@ -241,7 +260,13 @@ public:
     }
 
     CRect Geometry() const override { return FromQRect(widget_->geometry()); }
-    void SetGeometry(const CRect& rc) override { widget_->setGeometry(qt::ToQRect(rc)); }
+    void SetGeometry(const CRect& rc) override
+    {
+        const QRect r = qt::ToQRect(rc);
+        if (fixedSize_)
+            widget_->setFixedSize(r.size());
+        widget_->setGeometry(r);
+    }
 
     CRect WorkArea() const override
     {
@@ -295,6 +320,8 @@ public:
         QRect start = widget_->geometry();
         if (QGuiApplication::platformName() != "offscreen" && ms > 0) {
             // Shrinks in place, in steps of a frame; input is not processed meanwhile.
+            // The fixed size gives way while the window shrinks.
+            widget_->setMinimumSize(1, 1);
             QElapsedTimer clock;
             clock.start();
             while (clock.elapsed() < qint64(ms)) {
@@ -309,6 +336,7 @@ public:
             }
         }
         widget_->hide();
+        Resize(start.size());
         widget_->setGeometry(start);
     }
 
@@ -335,8 +363,19 @@ public:
     }
 
 private:
+    // A window that is not resizable tells the window manager so: its
+    // minimum and maximum size are its size, which also rules out maximising.
+    void Resize(QSize size)
+    {
+        if (fixedSize_)
+            widget_->setFixedSize(size);
+        else
+            widget_->resize(size);
+    }
+
     SHostWnd& host_;
     HostWidget* widget_;
+    bool fixedSize_;
 };
 
 } // namespace

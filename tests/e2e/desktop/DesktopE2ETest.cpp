@@ -82,6 +82,9 @@ public:
         return env;
     }
     bool compositing() const { return Var("JT6_STACK_COMPOSITOR") == "1"; }
+    // Whether synthetic pointer input works (Xwayland on a compositor without
+    // a pointer device crashes on it).
+    bool pointer() const { return Var("JT6_STACK_POINTER") != "0"; }
     void EndSession() const { kill(std::stoi(Var("JT6_STACK_SERVER_PID")), SIGTERM); }
 
 private:
@@ -232,7 +235,10 @@ TEST_P(DesktopE2ETest, ShowsAtItsSizeAndASecondStartShowsIt)
     const XProbe::Rect area = x_->ScreenRect(window);
     EXPECT_EQ(area.width, kWidth);
     EXPECT_EQ(area.height, kHeight);
-    ExitFromTray();
+    if (stack_->pointer())
+        ExitFromTray();
+    else
+        program_.signal(SIGTERM);
     EXPECT_EQ(program_.wait(10s), 0);
 }
 
@@ -244,31 +250,33 @@ TEST_P(DesktopE2ETest, TellsTheWindowManagerItsFixedSize)
     EXPECT_NE(hints.find("minimum size: 357 by 500"), std::string::npos) << hints;
     EXPECT_NE(hints.find("maximum size: 357 by 500"), std::string::npos) << hints;
 
-    // A maximise request, then one the window manager does honour: once the
-    // second is done, the first has been handled.
+    // A maximise request. A window manager that honours the size hints
+    // refuses it; one that takes it (weston) sets the state within the
+    // wait, and the window then gives it up again.
     jt6test::XConnection c;
     ASSERT_TRUE(c.Connected());
-    auto request = [&](const char* state) {
-        xcb_client_message_event_t ev{};
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = window;
-        ev.type = c.Atom("_NET_WM_STATE");
-        ev.data.data32[0] = 1;
-        ev.data.data32[1] = c.Atom(state);
-        ev.data.data32[2] =
-            std::string(state) == "_NET_WM_STATE_MAXIMIZED_VERT" ? c.Atom("_NET_WM_STATE_MAXIMIZED_HORZ") : 0;
-        ev.data.data32[3] = 1;
-        xcb_send_event(c.Get(), 0, c.Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char*>(&ev));
-        xcb_flush(c.Get());
-    };
-    request("_NET_WM_STATE_MAXIMIZED_VERT");
-    request("_NET_WM_STATE_ABOVE");
-    ASSERT_TRUE(x_->WaitState(window, "_NET_WM_STATE_ABOVE", true, 5s));
-    const XProbe::Rect area = x_->ScreenRect(window);
-    EXPECT_EQ(area.width, kWidth);
-    EXPECT_EQ(area.height, kHeight);
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = window;
+    ev.type = c.Atom("_NET_WM_STATE");
+    ev.data.data32[0] = 1; // add
+    ev.data.data32[1] = c.Atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    ev.data.data32[2] = c.Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    ev.data.data32[3] = 1; // from an application
+    xcb_send_event(c.Get(), 0, c.Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c.Get());
+    if (x_->WaitState(window, "_NET_WM_STATE_MAXIMIZED_VERT", true, 2s))
+        EXPECT_TRUE(x_->WaitState(window, "_NET_WM_STATE_MAXIMIZED_VERT", false, 5s)) << "it stays maximised";
+    XProbe::Rect area;
+    EXPECT_TRUE(x_->WaitOnScreen(
+        [&] {
+            area = x_->ScreenRect(window);
+            return area.width == kWidth && area.height == kHeight;
+        },
+        5s))
+        << area.width << " x " << area.height;
 }
 
 TEST_P(DesktopE2ETest, SessionEndClosesWithZeroAndNoDump)
@@ -285,6 +293,8 @@ TEST_P(DesktopE2ETest, SessionEndClosesWithZeroAndNoDump)
 
 TEST_P(DesktopE2ETest, ExitWithTheHotkeyDialogOpenEndsTheProgram)
 {
+    if (!stack_->pointer())
+        GTEST_SKIP() << "the dialog opens from a click, and this environment has no pointer device";
     for (const bool fromTray : {false, true}) {
         SCOPED_TRACE(fromTray ? "tray exit" : "SIGTERM");
         const std::uint32_t window = StartShown();
