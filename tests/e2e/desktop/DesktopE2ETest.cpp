@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -242,19 +243,35 @@ TEST_P(DesktopE2ETest, ShowsAtItsSizeAndASecondStartShowsIt)
     EXPECT_EQ(program_.wait(10s), 0);
 }
 
-TEST_P(DesktopE2ETest, TellsTheWindowManagerItsFixedSize)
+TEST_P(DesktopE2ETest, TellsTheWindowManagerItsFixedSizeAndIcons)
 {
     const std::uint32_t window = StartShown();
     ASSERT_NE(window, 0u);
     const std::string hints = runCommand({"xprop", "-id", std::to_string(window), "WM_NORMAL_HINTS"});
     EXPECT_NE(hints.find("minimum size: 357 by 500"), std::string::npos) << hints;
     EXPECT_NE(hints.find("maximum size: 357 by 500"), std::string::npos) << hints;
+    // The icon in every size of the package (_NET_WM_ICON: width, height, pixels, ...).
+    jt6test::XConnection c;
+    ASSERT_TRUE(c.Connected());
+    std::vector<std::uint32_t> icon;
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(
+            c.Get(), xcb_get_property(c.Get(), 0, window, c.Atom("_NET_WM_ICON"), XCB_ATOM_CARDINAL, 0, 1u << 20),
+            nullptr)) {
+        const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+        icon.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        std::free(reply);
+    }
+    std::vector<std::uint32_t> sizes;
+    for (std::size_t at = 0; at + 2 <= icon.size(); at += 2 + std::size_t(icon[at]) * icon[at + 1]) {
+        EXPECT_EQ(icon[at], icon[at + 1]);
+        sizes.push_back(icon[at]);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    EXPECT_EQ(sizes, (std::vector<std::uint32_t>{16, 24, 32, 48, 64, 256}));
 
     // A maximise request. A window manager that honours the size hints
     // refuses it; one that takes it (weston) sets the state within the
     // wait, and the window then gives it up again.
-    jt6test::XConnection c;
-    ASSERT_TRUE(c.Connected());
     xcb_client_message_event_t ev{};
     ev.response_type = XCB_CLIENT_MESSAGE;
     ev.format = 32;
