@@ -5,6 +5,7 @@
 #include "platform/ui/INativeApplication.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/UiLog.h"
+#include "platform/ui/qt/QtCompositorWatch.h"
 #include "platform/ui/qt/QtEventLoopBackend.h"
 #include "platform/ui/qt/QtFontWarmUp.h"
 
@@ -76,6 +77,8 @@ public:
             qputenv("QT_QPA_PLATFORM", "xcb");
         qapp_ = std::make_unique<QApplication>(argc_, args_.data());
         QApplication::setQuitOnLastWindowClosed(false);
+        if (!offscreen)
+            compositor_ = std::make_unique<qt::CompositorWatch>();
         theNativeApplication = this;
         // Registered after the process-wide records were built, so it runs
         // before their destructors when Qt calls exit() on a lost display.
@@ -87,6 +90,7 @@ public:
     ~QtNativeApplication() override
     {
         theNativeApplication = nullptr;
+        compositor_.reset();
         // Qt's shutdown releases fontconfig's configuration: the warm-up must
         // be done with it first, also when no text was ever measured.
         AwaitFonts();
@@ -121,12 +125,15 @@ public:
             fonts_->Wait();
     }
 
+    qt::CompositorWatch* Compositor() const { return compositor_.get(); }
+
 private:
     std::vector<char*> args_;
     int argc_ = 0;
     bool valid_ = false;
     std::unique_ptr<qt::FontWarmUp> fonts_;
     std::unique_ptr<QApplication> qapp_;
+    std::unique_ptr<qt::CompositorWatch> compositor_;
     std::function<int()> onDisplayLost_;
 };
 
@@ -148,6 +155,12 @@ void qt::AwaitFontWarmUp()
     // The only native side there is: this backend's.
     if (SApplication* app = SApplication::Instance())
         static_cast<const QtNativeApplication&>(app->GetNative()).AwaitFonts();
+}
+
+qt::CompositorWatch* qt::TheCompositorWatch()
+{
+    SApplication* app = SApplication::Instance();
+    return app ? static_cast<const QtNativeApplication&>(app->GetNative()).Compositor() : nullptr;
 }
 
 } // namespace SOUI

@@ -4,6 +4,7 @@
 
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"
+#include "platform/ui/qt/QtCompositorWatch.h"
 #include "platform/ui/qt/QtKeyMap.h"
 #include "platform/ui/qt/QtRenderTarget.h"
 
@@ -15,6 +16,7 @@
 #include <QtGui/QIcon>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QRegion>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
@@ -34,6 +36,31 @@ QPixmap ToPixmap(const SImagePtr& img)
 }
 
 CRect FromQRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
+
+// The opaque part of a window's picture: what stays of a translucent window
+// when no compositor blends the rest (its shadow and the outside of its
+// rounded corners).
+QRegion OpaqueRegion(const SImage& picture)
+{
+    constexpr std::uint32_t kOpaque = 0xF0u;
+    std::vector<QRect> runs;
+    for (int y = 0; y < picture.Height(); ++y) {
+        const std::uint32_t* row = picture.Pixels().data() + std::size_t(y) * std::size_t(picture.Width());
+        for (int x = 0; x < picture.Width();) {
+            if ((row[x] >> 24) < kOpaque) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < picture.Width() && (row[x] >> 24) >= kOpaque)
+                ++x;
+            runs.emplace_back(from, y, x - from, 1);
+        }
+    }
+    QRegion region;
+    region.setRects(runs.data(), int(runs.size()));
+    return region;
+}
 
 class HostWidget final : public QWidget {
 public:
@@ -180,7 +207,10 @@ private:
 class QtNativeWindow final : public INativeWindow {
 public:
     QtNativeWindow(SHostWnd& host, const Style& style, CSize size)
-        : host_(host), widget_(new HostWidget(host, style)), fixedSize_(!style.resizable)
+        : host_(host),
+          widget_(new HostWidget(host, style)),
+          fixedSize_(!style.resizable),
+          translucent_(style.translucent)
     {
         Resize(QSize(std::max(size.cx, 1), std::max(size.cy, 1)));
         // An owned window stays above its owner; the owner keeps no
@@ -188,6 +218,9 @@ public:
         SApplication* app = SApplication::Instance();
         SHostWnd* owner = (style.owner && app) ? app->HostFromHandle(style.owner) : nullptr;
         auto* ownerNative = owner ? static_cast<QtNativeWindow*>(owner->GetNativeWindow()) : nullptr;
+        if (style.translucent)
+            if (qt::CompositorWatch* watch = qt::TheCompositorWatch())
+                compositorSubscription_ = watch->Subscribe([this] { UpdateShape(); });
         if (ownerNative) {
             widget_->winId();
             ownerNative->widget_->winId();
@@ -196,7 +229,12 @@ public:
         }
     }
 
-    ~QtNativeWindow() override { delete widget_; }
+    ~QtNativeWindow() override
+    {
+        if (qt::CompositorWatch* watch = compositorSubscription_ ? qt::TheCompositorWatch() : nullptr)
+            watch->Unsubscribe(compositorSubscription_);
+        delete widget_;
+    }
 
     void SetTitle(std::string_view title) override
     {
@@ -216,6 +254,7 @@ public:
 
     void Show(bool activate) override
     {
+        UpdateShape();
         widget_->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
         if (widget_->isMinimized())
             widget_->showNormal();
@@ -265,7 +304,10 @@ public:
         const QRect r = qt::ToQRect(rc);
         if (fixedSize_)
             widget_->setFixedSize(r.size());
+        const bool resized = r.size() != widget_->size();
         widget_->setGeometry(r);
+        if (resized)
+            UpdateShape();
     }
 
     CRect WorkArea() const override
@@ -373,9 +415,24 @@ private:
             widget_->resize(size);
     }
 
+    // Without a compositor a translucent window keeps only its opaque part
+    // (an X shape); with one it is whole and blended.
+    void UpdateShape()
+    {
+        qt::CompositorWatch* watch = translucent_ ? qt::TheCompositorWatch() : nullptr;
+        if (!watch)
+            return;
+        if (watch->Active())
+            widget_->clearMask();
+        else
+            widget_->setMask(OpaqueRegion(Render()));
+    }
+
     SHostWnd& host_;
     HostWidget* widget_;
     bool fixedSize_;
+    bool translucent_;
+    int compositorSubscription_ = 0;
 };
 
 } // namespace

@@ -83,6 +83,8 @@ public:
         return env;
     }
     bool compositing() const { return Var("JT6_STACK_COMPOSITOR") == "1"; }
+    // Whether the screen's pixels can be read back through X.
+    bool screen() const { return Var("JT6_STACK_SCREEN") != "0"; }
     // Whether synthetic pointer input works (Xwayland on a compositor without
     // a pointer device crashes on it).
     bool pointer() const { return Var("JT6_STACK_POINTER") != "0"; }
@@ -327,6 +329,80 @@ TEST_P(DesktopE2ETest, ExitWithTheHotkeyDialogOpenEndsTheProgram)
         EXPECT_EQ(ReadBytes(SettingsPath()), settings);
         EXPECT_TRUE(watcher_.waitForItemGone(item_, 10s));
     }
+}
+
+// The colour of the desktop behind the window.
+constexpr std::uint32_t kDesktop = 0x3366AA;
+
+bool Near(std::uint32_t a, std::uint32_t b, int tolerance)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > tolerance)
+            return false;
+    return true;
+}
+
+void PaintDesktop()
+{
+    jt6test::XConnection c;
+    const std::uint32_t colour = kDesktop;
+    xcb_change_window_attributes(c.Get(), c.Root(), XCB_CW_BACK_PIXEL, &colour);
+    xcb_clear_area(c.Get(), 0, c.Root(), 0, 0, 0, 0);
+    xcb_flush(c.Get());
+}
+
+TEST_P(DesktopE2ETest, CornersAndShadowAreTransparentOrAbsent)
+{
+    if (!stack_->screen())
+        GTEST_SKIP() << "the screen of this environment cannot be read back through X";
+    PaintDesktop();
+    const std::uint32_t window = StartShown();
+    ASSERT_NE(window, 0u);
+    const XProbe::Rect r = x_->ScreenRect(window);
+    // The corner pixel, a pixel of the bottom shadow margin and the panel's centre.
+    auto pixel = [&](int x, int y) {
+        const std::vector<std::uint32_t> p = x_->Grab({r.x + x, r.y + y, 1, 1});
+        return p.empty() ? 0u : p[0];
+    };
+    // What is behind: the desktop left of the window (a compositor may draw its own).
+    std::uint32_t desktop = 0, corner = 0, shadow = 0;
+    EXPECT_TRUE(x_->WaitOnScreen(
+        [&] {
+            desktop = pixel(-3, r.height / 2);
+            corner = pixel(0, 0);
+            shadow = pixel(r.width / 2, r.height - 3);
+            return Near(corner, desktop, 8) && (stack_->compositing() ? shadow != desktop : shadow == desktop);
+        },
+        10s))
+        << std::hex << "desktop " << desktop << ", corner " << corner << ", shadow " << shadow;
+    EXPECT_FALSE(Near(pixel(r.width / 2, r.height / 2), desktop, 8));
+}
+
+TEST_P(DesktopE2ETest, FollowsACompositorStartingAndStopping)
+{
+    if (stack_->compositing() || !stack_->screen())
+        GTEST_SKIP() << "needs an X screen without a compositor";
+    PaintDesktop();
+    const std::uint32_t window = StartShown();
+    ASSERT_NE(window, 0u);
+    const XProbe::Rect r = x_->ScreenRect(window);
+    // Whether the shadow margin differs from the desktop left of the window.
+    std::uint32_t desktop = 0, shadow = 0;
+    auto shadowShows = [&] {
+        const std::vector<std::uint32_t> left = x_->Grab({r.x - 3, r.y + r.height / 2, 1, 1});
+        const std::vector<std::uint32_t> margin = x_->Grab({r.x + r.width / 2, r.y + r.height - 3, 1, 1});
+        desktop = left.empty() ? 0 : left[0];
+        shadow = margin.empty() ? 0 : margin[0];
+        return shadow != desktop;
+    };
+    ASSERT_TRUE(x_->WaitOnScreen([&] { return !shadowShows(); }, 10s));
+    ChildProcess compositor;
+    ASSERT_TRUE(compositor.start({"/usr/bin/xcompmgr"}));
+    EXPECT_TRUE(x_->WaitOnScreen(shadowShows, 10s)) << "no shadow with the compositor";
+    compositor.signal(SIGTERM);
+    EXPECT_TRUE(compositor.wait(10s).has_value());
+    EXPECT_TRUE(x_->WaitOnScreen([&] { return !shadowShows(); }, 10s))
+        << std::hex << "a shadow without a compositor: " << shadow << " on " << desktop;
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, DesktopE2ETest,
