@@ -145,6 +145,20 @@ TEST_F(MainDlgTest, InitialisationRegistersTheWindowAndStartsTheBoardInIt)
     EXPECT_EQ(window_->GetClientRect().Height(), 500);
 }
 
+TEST_F(MainDlgTest, IconsComeInEverySizeOfThePackageAndTheLargeOneIs32)
+{
+    const SResProvider& res = Shell().app->Resources();
+    const SImagePtr small = res.LoadIcon("ICON_LOGO:16");
+    const SImagePtr big = res.LoadIcon("ICON_LOGO:32");
+    ASSERT_TRUE(small && big);
+    EXPECT_EQ(small->Width(), 16);
+    EXPECT_EQ(big->Width(), 32);
+    std::vector<int> sizes;
+    for (const SImagePtr& img : res.LoadIconSizes(*window_->GetHostAttribute("bigIcon")))
+        sizes.push_back(img->Width());
+    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 64, 256}));
+}
+
 TEST_F(MainDlgTest, ClosePathRunsBoardTipLockHideDestroyInThatOrder)
 {
     window_->ShowAtStart();

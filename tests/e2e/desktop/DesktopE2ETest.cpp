@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -300,14 +301,22 @@ TEST_P(DesktopE2ETest, TellsTheWindowManagerItsFixedSizeAndIcons)
 
 TEST_P(DesktopE2ETest, SessionEndClosesWithZeroAndNoDump)
 {
-    ASSERT_NE(StartShown(), 0u);
-    const std::string settings = ReadBytes(SettingsPath());
-    ASSERT_FALSE(settings.empty());
-    stack_->EndSession();
-    EXPECT_EQ(program_.wait(10s), 0);
-    EXPECT_FALSE(DumpWritten());
-    EXPECT_TRUE(LockFree());
-    EXPECT_EQ(ReadBytes(SettingsPath()), settings);
+    // SIGHUP and SIGTERM first, the display server going away last (it ends the environment).
+    for (const int how : {SIGHUP, SIGTERM, 0}) {
+        SCOPED_TRACE(how == 0 ? "display server killed" : strsignal(how));
+        ASSERT_NE(StartShown(), 0u);
+        const std::string settings = ReadBytes(SettingsPath());
+        ASSERT_FALSE(settings.empty());
+        if (how == 0)
+            stack_->EndSession();
+        else
+            program_.signal(how);
+        EXPECT_EQ(program_.wait(10s), 0);
+        EXPECT_FALSE(DumpWritten());
+        EXPECT_TRUE(LockFree());
+        EXPECT_EQ(ReadBytes(SettingsPath()), settings);
+        EXPECT_TRUE(watcher_.waitForItemGone(item_, 10s));
+    }
 }
 
 TEST_P(DesktopE2ETest, ExitWithTheHotkeyDialogOpenEndsTheProgram)
