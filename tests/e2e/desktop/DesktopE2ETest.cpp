@@ -414,6 +414,37 @@ TEST_P(DesktopE2ETest, FollowsACompositorStartingAndStopping)
         << std::hex << "a shadow without a compositor: " << shadow << " on " << desktop;
 }
 
+TEST_P(DesktopE2ETest, ExitWithTheMessageBoxOpenEndsTheProgram)
+{
+    if (!stack_->pointer())
+        GTEST_SKIP() << "the message box opens from a click, and this environment has no pointer device";
+    // No sound server: a click on a sound opens the message box about the playback device.
+    session_ = std::make_unique<UserSession>([&] {
+        std::vector<std::string> env = stack_->Env();
+        env.push_back("SDL_AUDIODRIVER=pulseaudio");
+        env.push_back("PULSE_SERVER=unix:/nonexistent/pulse");
+        return env;
+    }());
+    for (const bool fromTray : {false, true}) {
+        SCOPED_TRACE(fromTray ? "tray exit" : "SIGTERM");
+        const std::uint32_t window = StartShown();
+        ASSERT_NE(window, 0u);
+        const std::string settings = ReadBytes(SettingsPath());
+        const XProbe::Rect area = x_->ScreenRect(window);
+        const std::vector<std::uint32_t> before = VisibleWindows();
+        ClickAt(area.x + 101, area.y + 119);
+        ASSERT_NE(WaitForNewWindow(before), 0u) << "no message box";
+        if (fromTray)
+            ExitFromTray();
+        else
+            program_.signal(SIGTERM);
+        EXPECT_EQ(program_.wait(10s), 0);
+        EXPECT_FALSE(DumpWritten());
+        EXPECT_EQ(ReadBytes(SettingsPath()), settings);
+        EXPECT_TRUE(watcher_.waitForItemGone(item_, 10s));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Environments, DesktopE2ETest,
                          testing::Values("openbox", "openbox-xcompmgr", "weston-xwayland"),
                          [](const testing::TestParamInfo<const char*>& info) {
