@@ -219,6 +219,20 @@ protected:
         ClickAt(m.x + 40, m.y + 5 + 26 + 13);
     }
 
+    // Ends the program from the tray or by SIGTERM while a modal window is
+    // open: it ends with 0, no dump and the settings file as `settings`.
+    void ExpectExitWithModalOpen(bool fromTray, const std::string& settings)
+    {
+        if (fromTray)
+            ExitFromTray();
+        else
+            program_.signal(SIGTERM);
+        EXPECT_EQ(program_.wait(10s), 0);
+        EXPECT_FALSE(DumpWritten());
+        EXPECT_EQ(ReadBytes(SettingsPath()), settings);
+        EXPECT_TRUE(watcher_.waitForItemGone(item_, 10s));
+    }
+
     std::unique_ptr<DesktopStack> stack_;
     std::unique_ptr<XProbe> x_;
     SniWatcher watcher_;
@@ -329,14 +343,7 @@ TEST_P(DesktopE2ETest, ExitWithTheHotkeyDialogOpenEndsTheProgram)
         ASSERT_NE(window, 0u);
         const std::string settings = ReadBytes(SettingsPath());
         OpenHotkeyDialog(window);
-        if (fromTray)
-            ExitFromTray();
-        else
-            program_.signal(SIGTERM);
-        EXPECT_EQ(program_.wait(10s), 0);
-        EXPECT_FALSE(DumpWritten());
-        EXPECT_EQ(ReadBytes(SettingsPath()), settings);
-        EXPECT_TRUE(watcher_.waitForItemGone(item_, 10s));
+        ExpectExitWithModalOpen(fromTray, settings);
     }
 }
 
@@ -434,14 +441,7 @@ TEST_P(DesktopE2ETest, ExitWithTheMessageBoxOpenEndsTheProgram)
         const std::vector<std::uint32_t> before = VisibleWindows();
         ClickAt(area.x + 101, area.y + 119);
         ASSERT_NE(WaitForNewWindow(before), 0u) << "no message box";
-        if (fromTray)
-            ExitFromTray();
-        else
-            program_.signal(SIGTERM);
-        EXPECT_EQ(program_.wait(10s), 0);
-        EXPECT_FALSE(DumpWritten());
-        EXPECT_EQ(ReadBytes(SettingsPath()), settings);
-        EXPECT_TRUE(watcher_.waitForItemGone(item_, 10s));
+        ExpectExitWithModalOpen(fromTray, settings);
     }
 }
 
