@@ -4,6 +4,7 @@
 #include "app/ShellState.h"
 #include "app/TipWnd.h"
 #include "platform/os/HidHotplug.h"
+#include "platform/ui/SApplication.h"
 #include "platform/ui/SMenu.h"
 
 using namespace SOUI;
@@ -37,6 +38,12 @@ void CMainDlg::Close()
 {
     if (!IsWindow())
         return;
+    // Dialogs and menus end unchosen and the windows this one owns go
+    // first, so that nothing they would do runs after the program ends.
+    if (SApplication* app = SApplication::Instance()) {
+        app->ExitAllModalLoops(IDCANCEL);
+        app->DestroyWindowsOwnedBy(GetHwnd());
+    }
     if (board_)
         board_->TearDown();
     DestroyTip(shell_);

@@ -40,7 +40,8 @@ public:
     // Brings the window back on a request of a second instance: shown,
     // restored and in the foreground.
     void ShowOnRequest();
-    // The close path: board teardown, tip, instance lock, hide, destroy.
+    // The close path: modal loops ended and owned windows destroyed, board
+    // teardown, tip, instance lock, hide, destroy.
     void Close();
 
     bool HasTrayIcon() const { return tray_.IsAdded(); }

@@ -100,6 +100,19 @@ int RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignals
     return code;
 }
 
+// The session ended under the running program (the X server went away):
+// what outlives the process is released in shutdown's order, and nothing
+// else runs; the windows went with the display and the settings file was
+// written with the last change.
+int EndWithLostDisplay(ShellState& shell)
+{
+    shell.ReleaseInstance();
+    shell.device.manager = nullptr;
+    shell.device.builder.reset();
+    ReleaseBoardPlayer(TheSoundBoardState());
+    return 0;
+}
+
 void Shutdown(ShellState& shell)
 {
     shell.ReleaseInstance();
@@ -142,6 +155,8 @@ int RunShell(int argc, char** argv, ShellState& shell, std::string_view playAtSt
         Shutdown(shell);
         return kStartFailed;
     }
+
+    shell.app->SetDisplayLostHandler([&shell] { return EndWithLostDisplay(shell); });
 
     LoadBoardSettings(TheSoundBoardState(), shell.dataFolder, jt6pack_Clips());
 

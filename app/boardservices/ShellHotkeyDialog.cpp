@@ -10,7 +10,8 @@ int CShellHotkeyDialog::Run(HotkeyCode initial, HotkeyCode& chosen)
     if (!mainWindow_ || !mainWindow_->IsWindow())
         return IDCANCEL;
     SInputHotKeyDlg dialog(initial);
-    if (dialog.DoModal(mainWindow_->GetHwnd()) != IDOK)
+    // A dialog ended by the program's exit has no answer.
+    if (dialog.DoModal(mainWindow_->GetHwnd()) != IDOK || !mainWindow_->IsWindow())
         return IDCANCEL;
     chosen = dialog.GetHotKey();
     return IDOK;

@@ -68,6 +68,14 @@ void EventLoop::ExitModalLoop(int code)
         backend_->ExitLevel(modalLevels_.back(), code);
 }
 
+void EventLoop::ExitAllModalLoops(int code)
+{
+    if (!backend_)
+        return;
+    for (std::size_t level : modalLevels_)
+        backend_->ExitLevel(level, code);
+}
+
 void EventLoop::ProcessPendingEvents()
 {
     if (backend_)

@@ -54,6 +54,9 @@ public:
     int RunModalLoop();
     // Ends the innermost modal loop; does nothing when none runs.
     void ExitModalLoop(int code);
+    // Ends every modal loop that runs: each returns `code` once the loops
+    // nested inside it have returned.
+    void ExitAllModalLoops(int code);
     int ModalDepth() const { return static_cast<int>(modalLevels_.size()); }
     // Handles everything that is ready now without waiting.
     void ProcessPendingEvents();

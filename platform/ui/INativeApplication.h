@@ -2,6 +2,7 @@
 
 #include "platform/ui/IEventLoopBackend.h"
 
+#include <functional>
 #include <memory>
 
 namespace SOUI {
@@ -16,6 +17,12 @@ public:
     virtual bool IsValid() const = 0;
     // The backend of the UI thread's event loop, reporting to `client`.
     virtual std::unique_ptr<IEventLoopBackend> CreateEventLoopBackend(IEventLoopBackend::Client& client) = 0;
+    // What to do when the connection to the display breaks (the X server
+    // went away at the end of the session). The native library ends the
+    // process from inside its event dispatch then; `onLost` runs first and
+    // its result becomes the exit code, and nothing else of the process runs
+    // after it: no static destructor, no other exit handler.
+    virtual void SetDisplayLostHandler(std::function<int()> onLost) = 0;
 };
 
 // Opens the display (QT_QPA_PLATFORM=offscreen works without one). Logs and

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace SOUI {
 
@@ -26,7 +27,8 @@ public:
 
     virtual ~INativeWindow() = default;
     virtual void SetTitle(std::string_view title) = 0;
-    virtual void SetIcon(const SImagePtr& small, const SImagePtr& big) = 0;
+    // The window's icon, in every size given (the window manager picks).
+    virtual void SetIcon(const std::vector<SImagePtr>& sizes) = 0;
     virtual void Show(bool activate) = 0;
     virtual void Hide() = 0;
     virtual void Minimize() = 0;

@@ -53,6 +53,11 @@ SApplication* SApplication::Instance()
 
 bool SApplication::IsValid() const { return native_->IsValid(); }
 
+void SApplication::SetDisplayLostHandler(std::function<int()> onLost)
+{
+    native_->SetDisplayLostHandler(std::move(onLost));
+}
+
 bool SApplication::LoadUiDef(std::string_view address) { return uidef_.Load(resources_, factories_, address); }
 
 bool SApplication::LoadXmlDoc(pugi::xml_document& doc, std::string_view address) const
@@ -73,6 +78,21 @@ void SApplication::Quit(int exitCode) { loop_->Quit(exitCode); }
 int SApplication::RunModalLoop() { return loop_->RunModalLoop(); }
 void SApplication::ExitModalLoop(int code) { loop_->ExitModalLoop(code); }
 int SApplication::ModalDepth() const { return loop_->ModalDepth(); }
+void SApplication::ExitAllModalLoops(int code) { loop_->ExitAllModalLoops(code); }
+
+void SApplication::DestroyWindowsOwnedBy(HWND owner)
+{
+    if (!owner)
+        return;
+    for (HWND h : windows_->Handles()) {
+        SHostWnd* host = HostFromHandle(h);
+        // An earlier destruction may have taken this one already.
+        if (!host || host->GetOwnerHwnd() != owner)
+            continue;
+        DestroyWindowsOwnedBy(h);
+        host->DestroyWindow();
+    }
+}
 void SApplication::ProcessPendingEvents() { loop_->ProcessPendingEvents(); }
 
 void SApplication::AddMessageFilter(IMessageFilter* filter) { loop_->AddMessageFilter(filter); }

@@ -89,6 +89,11 @@ public:
     int RunModalLoop();
     void ExitModalLoop(int code);
     int ModalDepth() const;
+    // Ends every modal loop (EventLoop::ExitAllModalLoops).
+    void ExitAllModalLoops(int code);
+    // Destroys every live host window owned by `owner`, directly or through
+    // another owned window, the most deeply owned first.
+    void DestroyWindowsOwnedBy(HWND owner);
     void ProcessPendingEvents();
 
     void AddMessageFilter(IMessageFilter* filter);
@@ -134,6 +139,12 @@ public:
     // The layout of message boxes (default "LAYOUT:XML_MSGBOX").
     void SetMessageBoxTemplate(std::string_view layout) { msgBoxTemplate_ = layout; }
     const std::string& GetMessageBoxTemplate() const { return msgBoxTemplate_; }
+
+    // Runs `onLost` when the display connection breaks, from inside whatever
+    // dispatch notices it; the process then ends at once with its result as
+    // the exit code (INativeApplication::SetDisplayLostHandler). It must
+    // only release what outlives the process and must not touch windows.
+    void SetDisplayLostHandler(std::function<int()> onLost);
 
     // The native side, for the backend.
     INativeApplication& GetNative() { return *native_; }

@@ -74,19 +74,30 @@ HWND SHostWnd::CreateFromXml(const pugi::xml_node& soui, HWND parent)
     };
     style.translucent = flag("translucent");
     style.toolWindow = flag("toolWindow");
-    style.resizable = flag("resizable");
+    style.resizable = flag("resizable") || flag("resize");
     style.title = title_;
     style.owner = parentHwnd_;
     UpdateLayout();
     native_ = CreateNativeWindow(*this, style, size_);
-    if (const std::string* icon = GetHostAttribute("smallIcon")) {
-        SImagePtr small = app->Resources().LoadIcon(*icon);
-        const std::string* bigName = GetHostAttribute("bigIcon");
-        SImagePtr big = bigName ? app->Resources().LoadIcon(*bigName) : nullptr;
-        native_->SetIcon(small, big);
-    }
+    SetNativeIcon();
     OnCreated();
     return hwnd_;
+}
+
+void SHostWnd::SetNativeIcon()
+{
+    const std::string* small = GetHostAttribute("smallIcon");
+    const std::string* big = GetHostAttribute("bigIcon");
+    if (!small && !big)
+        return;
+    const SResProvider& res = SApplication::Instance()->Resources();
+    // Every size of the icon; a package without sizes gives the two named images.
+    std::vector<SImagePtr> sizes = res.LoadIconSizes(big ? *big : *small);
+    if (sizes.empty())
+        for (const std::string* name : {small, big})
+            if (SImagePtr img = name ? res.LoadIcon(*name) : nullptr)
+                sizes.push_back(std::move(img));
+    native_->SetIcon(sizes);
 }
 
 bool SHostWnd::BuildFromXml(const pugi::xml_node& soui)

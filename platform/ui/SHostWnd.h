@@ -40,6 +40,8 @@ public:
     // Builds from an already loaded "SOUI" element instead of a layout name.
     [[nodiscard]] HWND CreateFromXml(const pugi::xml_node& souiNode, HWND parent = 0);
     HWND GetHwnd() const { return hwnd_; }
+    // The window that owns this one (given to Create), or 0.
+    HWND GetOwnerHwnd() const { return parentHwnd_; }
     bool IsWindow() const { return hwnd_ != 0; }
     const std::string& GetLayoutName() const { return layoutName_; }
     const std::string& GetTitle() const { return title_; }
@@ -177,6 +179,7 @@ protected:
 
 private:
     [[nodiscard]] bool BuildFromXml(const pugi::xml_node& soui);
+    void SetNativeIcon();
     LRESULT DefaultMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void RouteMouse(UINT msg, WPARAM wParam, LPARAM lParam);
     void RouteKey(UINT msg, WPARAM wParam, LPARAM lParam);

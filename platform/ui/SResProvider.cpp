@@ -94,11 +94,30 @@ SImagePtr SResProvider::LoadIcon(std::string_view address) const
     if (colon != std::string_view::npos && text::ParseInt(a.substr(colon + 1), size))
         name = a.substr(0, colon);
     if (name.find(':') == std::string_view::npos) {
+        // The image of that size, when the package has one ("ICON_LOGO_32").
+        const std::string sized = std::string(name) + "_" + std::to_string(size);
+        if (size > 0 && Find("ICON", sized))
+            return LoadImage("ICON:" + sized);
         if (Find("ICON", name))
             return LoadImage(std::string("ICON:") + std::string(name));
         return LoadImage(name);
     }
     return LoadImage(name);
+}
+
+std::vector<SImagePtr> SResProvider::LoadIconSizes(std::string_view address) const
+{
+    std::string_view name = text::Trim(address);
+    if (const std::size_t colon = name.rfind(':'); colon != std::string_view::npos)
+        name = name.substr(0, colon);
+    std::vector<SImagePtr> images;
+    for (int size : kIconSizes) {
+        const std::string sized = std::string(name) + "_" + std::to_string(size);
+        if (Find("ICON", sized))
+            if (SImagePtr img = LoadImage("ICON:" + sized))
+                images.push_back(std::move(img));
+    }
+    return images;
 }
 
 } // namespace SOUI

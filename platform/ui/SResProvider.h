@@ -45,6 +45,12 @@ public:
     // PNG or ICO; the size suffix picks the nearest size where the backend
     // can). nullptr when there is none.
     [[nodiscard]] SImagePtr LoadIcon(std::string_view address) const;
+    // Every size the package holds of the icon of `address` ("ICON_LOGO:32"
+    // or "ICON_LOGO": the images "ICON_LOGO_16", "ICON_LOGO_24", ...), smallest
+    // first; empty when it has none.
+    [[nodiscard]] std::vector<SImagePtr> LoadIconSizes(std::string_view address) const;
+    // The icon sizes looked for.
+    static constexpr int kIconSizes[] = {16, 20, 22, 24, 32, 40, 48, 64, 96, 128, 256};
 
 private:
     std::vector<ResourcePack> packs_;

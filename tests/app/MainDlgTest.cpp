@@ -1,10 +1,13 @@
 // The main window's frame offscreen: initialisation, the close path and its
 // order, command, timer and tray routing, with a recording board.
 #include "app/MainDlg.h"
+#include "app/SInputHotKeyDlg.h"
 #include "app/TipWnd.h"
 #include "tests/app/ShellTestApp.h"
 
+#include "platform/core/WindowRegistry.h"
 #include "platform/os/SingleInstance.h"
+#include "platform/ui/SApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +27,19 @@ struct Snapshot {
     bool visible;
     bool tipShown;
     bool lockHeld;
+    // Live windows owned by the main window.
+    int ownedWindows;
 };
+
+int OwnedWindows(const SHostWnd* owner)
+{
+    int count = 0;
+    SApplication* app = SApplication::Instance();
+    for (HWND h : WindowRegistry::Installed()->Handles())
+        if (SHostWnd* host = app->HostFromHandle(h); host && owner && host->GetOwnerHwnd() == owner->GetHwnd())
+            ++count;
+    return count;
+}
 
 struct BoardLog {
     std::vector<std::string> calls;
@@ -47,7 +62,7 @@ public:
     {
         log_.calls.push_back("teardown");
         log_.atTearDown = {window_->IsWindow(), window_->IsWindowVisible(), CurrentTip(shell_) != nullptr,
-                           shell_.instance && shell_.instance->Held()};
+                           shell_.instance && shell_.instance->Held(), OwnedWindows(window_)};
     }
     bool OnBoardEvent(EventArgs& evt) override
     {
@@ -80,8 +95,8 @@ protected:
     void OnDestroyWindow() override
     {
         destroyed = true;
-        atDestroy = {true, IsWindowVisible(), CurrentTip(shell_) != nullptr,
-                     shell_.instance && shell_.instance->Held()};
+        atDestroy = {true, IsWindowVisible(), CurrentTip(shell_) != nullptr, shell_.instance && shell_.instance->Held(),
+                     OwnedWindows(this)};
         CMainDlg::OnDestroyWindow();
     }
 
@@ -130,6 +145,20 @@ TEST_F(MainDlgTest, InitialisationRegistersTheWindowAndStartsTheBoardInIt)
     EXPECT_EQ(window_->GetClientRect().Height(), 500);
 }
 
+TEST_F(MainDlgTest, IconsComeInEverySizeOfThePackageAndTheLargeOneIs32)
+{
+    const SResProvider& res = Shell().app->Resources();
+    const SImagePtr small = res.LoadIcon("ICON_LOGO:16");
+    const SImagePtr big = res.LoadIcon("ICON_LOGO:32");
+    ASSERT_TRUE(small && big);
+    EXPECT_EQ(small->Width(), 16);
+    EXPECT_EQ(big->Width(), 32);
+    std::vector<int> sizes;
+    for (const SImagePtr& img : res.LoadIconSizes(*window_->GetHostAttribute("bigIcon")))
+        sizes.push_back(img->Width());
+    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 64, 256}));
+}
+
 TEST_F(MainDlgTest, ClosePathRunsBoardTipLockHideDestroyInThatOrder)
 {
     window_->ShowAtStart();
@@ -155,6 +184,21 @@ TEST_F(MainDlgTest, ClosePathRunsBoardTipLockHideDestroyInThatOrder)
     // A new instance can take the lock now.
     jt6os::SingleInstance next("maindlg-test", runtime_.string());
     EXPECT_EQ(next.Acquire(), jt6os::SingleInstance::Status::Acquired);
+}
+
+TEST_F(MainDlgTest, CloseWhileADialogRunsEndsItUnchosenBeforeTheBoardGoes)
+{
+    window_->ShowAtStart();
+    // The close arrives while the hotkey dialog runs (the tray's exit, SIGTERM).
+    SInputHotKeyDlg dialog(0x00020041);
+    window_->PostMessage(WM_CLOSE);
+    EXPECT_EQ(dialog.DoModal(window_->GetHwnd()), IDCANCEL);
+    EXPECT_EQ(Shell().app->ModalDepth(), 0);
+
+    ASSERT_EQ(log_.calls, (std::vector<std::string>{"start", "teardown"}));
+    EXPECT_EQ(log_.atTearDown.ownedWindows, 0) << "the dialog was still there when the board went";
+    EXPECT_FALSE(dialog.IsWindow());
+    EXPECT_FALSE(window_->IsWindow());
 }
 
 TEST_F(MainDlgTest, CloseButtonCommandClosesWithoutReachingTheBoard)

@@ -1,40 +1,62 @@
-// The application object's native side on Qt: the display check, the font
-// warm-up and the QApplication; the event loop's backend is made on it
+// The application object's native side on Qt: the platform choice (X11),
+// the display check, the exit hook for a lost display, the font warm-up and
+// the QApplication; the event loop's backend is made on it
 // (QtEventLoopBackend.cpp).
 #include "platform/ui/INativeApplication.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/UiLog.h"
+#include "platform/ui/qt/QtCompositorWatch.h"
 #include "platform/ui/qt/QtEventLoopBackend.h"
 #include "platform/ui/qt/QtFontWarmUp.h"
 
+#include <QtGui/qguiapplication_platform.h>
 #include <QtWidgets/QApplication>
 
 #include <xcb/xcb.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace SOUI {
 
 namespace {
 
-// Whether Qt will be able to open its display. Qt aborts the process when
-// the X server cannot be reached, so this is checked before Qt starts.
-bool DisplayAvailable()
+// The one platform this program runs on: X11, also through Xwayland in a
+// Wayland session, whatever QT_QPA_PLATFORM asks for. Only the offscreen
+// platform of the tests is honoured.
+bool AsksForOffscreen()
 {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform && *platform && std::strncmp(platform, "xcb", 3) != 0)
-        return true;
+    return platform && std::strcmp(platform, "offscreen") == 0;
+}
+
+// Whether the X server can be reached. Qt aborts the process when it cannot,
+// so this is checked before Qt starts.
+bool DisplayAvailable()
+{
     const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
+    if (!display || !*display) {
+        SOUI_LOG_ERROR("no X display: DISPLAY is not set (an X11 or Xwayland session is needed)");
         return false;
+    }
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    bool ok = c && !xcb_connection_has_error(c);
+    const bool ok = c && !xcb_connection_has_error(c);
     if (c)
         xcb_disconnect(c);
+    if (!ok)
+        SOUI_LOG_ERROR(std::string("cannot open the X display \"") + display + "\"");
     return ok;
 }
+
+class QtNativeApplication;
+// The application whose display-lost handler the exit hook runs; set while
+// the QApplication exists.
+QtNativeApplication* theNativeApplication = nullptr;
+
+void OnProcessExit();
 
 class QtNativeApplication final : public INativeApplication {
 public:
@@ -45,21 +67,30 @@ public:
             args_.push_back(argv[i]);
         argc_ = int(args_.size());
         args_.push_back(nullptr);
-        valid_ = DisplayAvailable();
-        if (!valid_) {
-            SOUI_LOG_ERROR("no display can be opened");
+        const bool offscreen = AsksForOffscreen();
+        valid_ = offscreen || DisplayAvailable();
+        if (!valid_)
             return;
-        }
         // Loading the font configuration overlaps Qt's start and the loading of the markup.
         fonts_ = std::make_unique<qt::FontWarmUp>();
-        if (!std::getenv("QT_QPA_PLATFORM"))
+        if (!offscreen)
             qputenv("QT_QPA_PLATFORM", "xcb");
         qapp_ = std::make_unique<QApplication>(argc_, args_.data());
         QApplication::setQuitOnLastWindowClosed(false);
+        if (!offscreen)
+            compositor_ = std::make_unique<qt::CompositorWatch>();
+        theNativeApplication = this;
+        // Registered after the process-wide records were built, so it runs
+        // before their destructors when Qt calls exit() on a lost display.
+        static const bool hooked = std::atexit(OnProcessExit) == 0;
+        if (!hooked)
+            SOUI_LOG_ERROR("no exit hook: a lost display ends the process without its close path");
     }
 
     ~QtNativeApplication() override
     {
+        theNativeApplication = nullptr;
+        compositor_.reset();
         // Qt's shutdown releases fontconfig's configuration: the warm-up must
         // be done with it first, also when no text was ever measured.
         AwaitFonts();
@@ -72,11 +103,29 @@ public:
         return qt::CreateEventLoopBackend(client);
     }
 
+    void SetDisplayLostHandler(std::function<int()> onLost) override { onDisplayLost_ = std::move(onLost); }
+
+    // Called from exit(): when the X connection is broken this is Qt ending
+    // the process from inside its dispatch, and the handler's close path
+    // replaces what would follow.
+    void OnExit()
+    {
+        auto* x11 = qapp_ ? qapp_->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        if (!x11 || !x11->connection() || !xcb_connection_has_error(x11->connection()))
+            return;
+        SOUI_LOG_ERROR("the X display went away: closing");
+        const int code = onDisplayLost_ ? onDisplayLost_() : 0;
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+
     void AwaitFonts() const
     {
         if (fonts_)
             fonts_->Wait();
     }
+
+    qt::CompositorWatch* Compositor() const { return compositor_.get(); }
 
 private:
     std::vector<char*> args_;
@@ -84,7 +133,15 @@ private:
     bool valid_ = false;
     std::unique_ptr<qt::FontWarmUp> fonts_;
     std::unique_ptr<QApplication> qapp_;
+    std::unique_ptr<qt::CompositorWatch> compositor_;
+    std::function<int()> onDisplayLost_;
 };
+
+void OnProcessExit()
+{
+    if (theNativeApplication)
+        theNativeApplication->OnExit();
+}
 
 } // namespace
 
@@ -98,6 +155,12 @@ void qt::AwaitFontWarmUp()
     // The only native side there is: this backend's.
     if (SApplication* app = SApplication::Instance())
         static_cast<const QtNativeApplication&>(app->GetNative()).AwaitFonts();
+}
+
+qt::CompositorWatch* qt::TheCompositorWatch()
+{
+    SApplication* app = SApplication::Instance();
+    return app ? static_cast<const QtNativeApplication&>(app->GetNative()).Compositor() : nullptr;
 }
 
 } // namespace SOUI

@@ -4,6 +4,7 @@
 
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"
+#include "platform/ui/qt/QtCompositorWatch.h"
 #include "platform/ui/qt/QtKeyMap.h"
 #include "platform/ui/qt/QtRenderTarget.h"
 
@@ -15,6 +16,7 @@
 #include <QtGui/QIcon>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QRegion>
 #include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
@@ -35,9 +37,35 @@ QPixmap ToPixmap(const SImagePtr& img)
 
 CRect FromQRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
 
+// The opaque part of a window's picture: what stays of a translucent window
+// when no compositor blends the rest (its shadow and the outside of its
+// rounded corners).
+QRegion OpaqueRegion(const SImage& picture)
+{
+    constexpr std::uint32_t kOpaque = 0xF0u;
+    std::vector<QRect> runs;
+    for (int y = 0; y < picture.Height(); ++y) {
+        const std::uint32_t* row = picture.Pixels().data() + std::size_t(y) * std::size_t(picture.Width());
+        for (int x = 0; x < picture.Width();) {
+            if ((row[x] >> 24) < kOpaque) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < picture.Width() && (row[x] >> 24) >= kOpaque)
+                ++x;
+            runs.emplace_back(from, y, x - from, 1);
+        }
+    }
+    QRegion region;
+    region.setRects(runs.data(), int(runs.size()));
+    return region;
+}
+
 class HostWidget final : public QWidget {
 public:
-    HostWidget(SHostWnd& host, const INativeWindow::Style& style) : host_(host), translucent_(style.translucent)
+    HostWidget(SHostWnd& host, const INativeWindow::Style& style)
+        : host_(host), translucent_(style.translucent), fixedSize_(!style.resizable)
     {
         Qt::WindowFlags flags = Qt::FramelessWindowHint | (style.toolWindow ? Qt::Tool : Qt::Window);
         setWindowFlags(flags);
@@ -74,7 +102,19 @@ protected:
         host_.Paint(rt, FromQRect(e->rect()));
     }
 
-    void resizeEvent(QResizeEvent*) override { host_.OnNativeResized({width(), height()}); }
+    void resizeEvent(QResizeEvent*) override
+    {
+        // Window managers that ignore the size hints (weston's) may still
+        // maximise a fixed window: it goes back to its size.
+        if (fixedSize_ && size() != minimumSize() && minimumSize() == maximumSize()) {
+            QTimer::singleShot(0, this, [this] {
+                setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+                resize(minimumSize());
+            });
+            return;
+        }
+        host_.OnNativeResized({width(), height()});
+    }
 
     static WPARAM Keys(const QMouseEvent* e)
     {
@@ -144,6 +184,10 @@ protected:
         // Activation changes reach the host as WM_ACTIVATE (LOWORD 1 active, 0 inactive).
         if (e->type() == QEvent::ActivationChange)
             Dispatch(WM_ACTIVATE, isActiveWindow() ? 1 : 0, 0);
+        if (e->type() == QEvent::WindowStateChange && fixedSize_
+            && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            QTimer::singleShot(
+                0, this, [this] { setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)); });
         QWidget::changeEvent(e);
     }
 
@@ -157,18 +201,26 @@ protected:
 private:
     SHostWnd& host_;
     bool translucent_;
+    bool fixedSize_;
 };
 
 class QtNativeWindow final : public INativeWindow {
 public:
-    QtNativeWindow(SHostWnd& host, const Style& style, CSize size) : host_(host), widget_(new HostWidget(host, style))
+    QtNativeWindow(SHostWnd& host, const Style& style, CSize size)
+        : host_(host),
+          widget_(new HostWidget(host, style)),
+          fixedSize_(!style.resizable),
+          translucent_(style.translucent)
     {
-        widget_->resize(std::max(size.cx, 1), std::max(size.cy, 1));
+        Resize(QSize(std::max(size.cx, 1), std::max(size.cy, 1)));
         // An owned window stays above its owner; the owner keeps no
         // ownership of the native window, so either may go first.
         SApplication* app = SApplication::Instance();
         SHostWnd* owner = (style.owner && app) ? app->HostFromHandle(style.owner) : nullptr;
         auto* ownerNative = owner ? static_cast<QtNativeWindow*>(owner->GetNativeWindow()) : nullptr;
+        if (style.translucent)
+            if (qt::CompositorWatch* watch = qt::TheCompositorWatch())
+                compositorSubscription_ = watch->Subscribe([this] { UpdateShape(); });
         if (ownerNative) {
             widget_->winId();
             ownerNative->widget_->winId();
@@ -177,26 +229,32 @@ public:
         }
     }
 
-    ~QtNativeWindow() override { delete widget_; }
+    ~QtNativeWindow() override
+    {
+        if (qt::CompositorWatch* watch = compositorSubscription_ ? qt::TheCompositorWatch() : nullptr)
+            watch->Unsubscribe(compositorSubscription_);
+        delete widget_;
+    }
 
     void SetTitle(std::string_view title) override
     {
         widget_->setWindowTitle(QString::fromUtf8(title.data(), qsizetype(title.size())));
     }
 
-    void SetIcon(const SImagePtr& small, const SImagePtr& big) override
+    void SetIcon(const std::vector<SImagePtr>& sizes) override
     {
+        // Qt hands every pixmap of the icon to the window manager (_NET_WM_ICON).
         QIcon icon;
-        if (small)
-            icon.addPixmap(ToPixmap(small));
-        if (big)
-            icon.addPixmap(ToPixmap(big));
+        for (const SImagePtr& img : sizes)
+            if (img)
+                icon.addPixmap(ToPixmap(img));
         if (!icon.isNull())
             widget_->setWindowIcon(icon);
     }
 
     void Show(bool activate) override
     {
+        UpdateShape();
         widget_->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
         if (widget_->isMinimized())
             widget_->showNormal();
@@ -241,7 +299,16 @@ public:
     }
 
     CRect Geometry() const override { return FromQRect(widget_->geometry()); }
-    void SetGeometry(const CRect& rc) override { widget_->setGeometry(qt::ToQRect(rc)); }
+    void SetGeometry(const CRect& rc) override
+    {
+        const QRect r = qt::ToQRect(rc);
+        if (fixedSize_)
+            widget_->setFixedSize(r.size());
+        const bool resized = r.size() != widget_->size();
+        widget_->setGeometry(r);
+        if (resized)
+            UpdateShape();
+    }
 
     CRect WorkArea() const override
     {
@@ -295,6 +362,8 @@ public:
         QRect start = widget_->geometry();
         if (QGuiApplication::platformName() != "offscreen" && ms > 0) {
             // Shrinks in place, in steps of a frame; input is not processed meanwhile.
+            // The fixed size gives way while the window shrinks.
+            widget_->setMinimumSize(1, 1);
             QElapsedTimer clock;
             clock.start();
             while (clock.elapsed() < qint64(ms)) {
@@ -309,6 +378,7 @@ public:
             }
         }
         widget_->hide();
+        Resize(start.size());
         widget_->setGeometry(start);
     }
 
@@ -335,8 +405,34 @@ public:
     }
 
 private:
+    // A window that is not resizable tells the window manager so: its
+    // minimum and maximum size are its size, which also rules out maximising.
+    void Resize(QSize size)
+    {
+        if (fixedSize_)
+            widget_->setFixedSize(size);
+        else
+            widget_->resize(size);
+    }
+
+    // Without a compositor a translucent window keeps only its opaque part
+    // (an X shape); with one it is whole and blended.
+    void UpdateShape()
+    {
+        qt::CompositorWatch* watch = translucent_ ? qt::TheCompositorWatch() : nullptr;
+        if (!watch)
+            return;
+        if (watch->Active())
+            widget_->clearMask();
+        else
+            widget_->setMask(OpaqueRegion(Render()));
+    }
+
     SHostWnd& host_;
     HostWidget* widget_;
+    bool fixedSize_;
+    bool translucent_;
+    int compositorSubscription_ = 0;
 };
 
 } // namespace

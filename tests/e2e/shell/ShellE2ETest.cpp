@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -235,13 +237,30 @@ TEST_F(ShellE2ETest, TrayMenuExitEndsTheProcessAndRemovesTheTrayItem)
     EXPECT_TRUE(watcher_.waitForItemGone(item, 10s));
 }
 
-TEST_F(ShellE2ETest, WithoutADisplayTheStartFailsWithMinusOne)
+TEST_F(ShellE2ETest, WithoutADisplayTheStartFailsWithMinusOneAndOneLine)
 {
-    std::vector<std::string> env = session_.env();
-    env.push_back("DISPLAY=");
-    ChildProcess program;
-    ASSERT_TRUE(program.start({JT6_PROGRAM}, env));
-    EXPECT_EQ(program.wait(10s), 255);
+    // Whatever the session asks Qt for, the program needs an X display.
+    const std::vector<std::vector<std::string>> cases = {
+        {"DISPLAY="},
+        {"DISPLAY=", "QT_QPA_PLATFORM=wayland", "WAYLAND_DISPLAY=wayland-0", "XDG_SESSION_TYPE=wayland"},
+        {"DISPLAY=:99999", "QT_QPA_PLATFORM=xcb"},
+    };
+    for (const std::vector<std::string>& vars : cases) {
+        SCOPED_TRACE(vars.size() > 1 ? vars[1] : vars[0]);
+        std::vector<std::string> env = session_.env();
+        env.insert(env.end(), vars.begin(), vars.end());
+        const std::string log = testing::TempDir() + "/no-display.log";
+        std::remove(log.c_str());
+        ChildProcess program;
+        ASSERT_TRUE(program.start({JT6_PROGRAM}, env, log));
+        EXPECT_EQ(program.wait(10s), 255);
+        std::ifstream in(log);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_EQ(lines.size(), 1u) << (lines.empty() ? "" : lines.back());
+        EXPECT_NE(lines[0].find("X display"), std::string::npos) << lines[0];
+    }
 }
 
 } // namespace
