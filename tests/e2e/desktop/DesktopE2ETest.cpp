@@ -137,12 +137,14 @@ protected:
         program_ = session_->start(JT6_PROGRAM);
         item_ = watcher_.waitForItem(kStartTimeout);
         EXPECT_FALSE(item_.empty()) << "no tray item registered";
-        if (!item_.empty())
+        if (!item_.empty()) {
             EXPECT_TRUE(SniWatcher::callItem(item_, "SecondaryActivate"));
+        }
         const std::uint32_t window = WaitForShownWindow(program_.pid());
         // The start's half second above all others ends first.
-        if (window)
+        if (window) {
             EXPECT_TRUE(x_->WaitState(window, "_NET_WM_STATE_ABOVE", false, 5s));
+        }
         return window;
     }
 
@@ -301,8 +303,9 @@ TEST_P(DesktopE2ETest, TellsTheWindowManagerItsFixedSizeAndIcons)
     xcb_send_event(c.Get(), 0, c.Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                    reinterpret_cast<const char*>(&ev));
     xcb_flush(c.Get());
-    if (x_->WaitState(window, "_NET_WM_STATE_MAXIMIZED_VERT", true, 2s))
+    if (x_->WaitState(window, "_NET_WM_STATE_MAXIMIZED_VERT", true, 2s)) {
         EXPECT_TRUE(x_->WaitState(window, "_NET_WM_STATE_MAXIMIZED_VERT", false, 5s)) << "it stays maximised";
+    }
     XProbe::Rect area;
     EXPECT_TRUE(x_->WaitOnScreen(
         [&] {
