@@ -79,13 +79,11 @@ std::vector<int16_t> SinkRecorder::recordSound(std::size_t from, double seconds,
     const auto wanted = std::size_t(seconds * 48000);
     waitUntil(
         [&](const std::vector<int16_t>& s) {
+            copy = s;
             std::size_t onset = from;
             while (onset < s.size() && std::abs(int(s[onset])) < 1000)
                 ++onset;
-            if (onset >= s.size() || s.size() < onset + wanted)
-                return false;
-            copy = s;
-            return true;
+            return onset < s.size() && s.size() >= onset + wanted;
         },
         timeout);
     return copy;

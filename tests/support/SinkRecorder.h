@@ -38,8 +38,8 @@ public:
     // How many samples were recorded so far.
     std::size_t recorded();
     // Waits up to `timeout` until something loud (above 1000) was recorded at
-    // or after `from` and `seconds` more after it; the recording so far then,
-    // or empty on time-out.
+    // or after `from` and `seconds` more after it; the recording so far (also
+    // on time-out, so that a test can check for silence).
     std::vector<int16_t> recordSound(std::size_t from, double seconds, std::chrono::milliseconds timeout);
 
     static std::string defaultSink();
