@@ -34,6 +34,9 @@ public:
 protected:
     void OnPaint(IRenderTarget& rt) override;
     void OnStateChanged(DWORD oldState, DWORD newState) override;
+    // Return (and the keypad's Enter) or Space without modifiers clicks the
+    // button: EventCmd, as a click raises it.
+    bool OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
     void OnDestroy() override;
     // Draws the skin for the current state with the fade rules.
     void DrawSkinWithFade(IRenderTarget& rt, const CRect& rc);

@@ -66,6 +66,9 @@ public:
     [[nodiscard]] bool SetCurSel(int index);
     [[nodiscard]] bool SetCurSel(std::string_view pageName);
     int GetCurSel() const { return curSel_; }
+    // Shows the next (or previous) page, wrapping around (Ctrl+Tab and
+    // Ctrl+Shift+Tab); false with fewer than two pages.
+    [[nodiscard]] bool SwitchPage(bool forward);
     // The rectangle of a tab in host client coordinates.
     CRect GetTitleRect(int index) const;
     // The tab at `pt`, or -1.

@@ -367,6 +367,15 @@ void SWindow::SetWindowText(std::string_view text)
     Invalidate();
 }
 
+void SWindow::SetToolTipText(std::string_view tip)
+{
+    if (tip_ == tip)
+        return;
+    tip_ = tip;
+    if (host_)
+        host_->OnToolTipChanged(this);
+}
+
 DWORD SWindow::ModifyState(DWORD add, DWORD remove, bool repaint)
 {
     DWORD old = state_;
@@ -537,7 +546,7 @@ void SWindow::Draw(IRenderTarget& rt)
         return;
     rt.PushClip(rect_);
     OnPaint(rt);
-    if (IsFocused() && drawFocusRect_)
+    if (IsFocused() && drawFocusRect_ && host_->ShowsFocusCues())
         DrawFocus(rt);
     DrawChildren(rt);
     rt.PopClip();

@@ -116,7 +116,8 @@ public:
     const std::string& GetWindowText() const { return text_; }
     void SetWindowText(std::string_view text);
     const std::string& GetToolTipText() const { return tip_; }
-    void SetToolTipText(std::string_view tip) { tip_ = tip; }
+    // A tip that is shown at the time changes with it.
+    void SetToolTipText(std::string_view tip);
 
     // --- state
     DWORD GetState() const { return state_; }
