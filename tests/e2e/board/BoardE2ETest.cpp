@@ -42,7 +42,7 @@ Point SliderAt(int volume) { return {66 + volume * 3 / 2, 466}; }
 
 // The hotkey dialog: the key input field and OK.
 constexpr Point kDialogInput{169, 61};
-constexpr Point kDialogOk{271, 105};
+constexpr Point kDialogOk{271, 131};
 
 // The context menu: items of 26 pixels inside a margin of 5.
 constexpr int kMenuItemHeight = 26;
