@@ -253,6 +253,39 @@ TEST_F(BoardE2ETest, AClickPlaysItsClipAndStopOrSpaceSilencesIt)
     ExpectStopped(again, "ZCR_CCYX", [] { Key("space"); });
 }
 
+TEST_F(BoardE2ETest, TabToASoundAndReturnPlaysIt)
+{
+    // The close button comes first, then the sounds of the Host tab.
+    Key("Tab");
+    Key("Tab");
+    std::size_t from = Recorded();
+    Key("Return");
+    ExpectHeard(RecordSound(from, 1.0), "ZCR_CCYX", kDefaultVolume, from);
+    // Space stops (the board's meaning while hotkeys are on) and keeps the focus;
+    // Right moves to the next sound of the row, and the keypad's Enter plays it.
+    Key("space");
+    Key("Right");
+    from = Recorded();
+    Key("KP_Enter");
+    ExpectHeard(RecordSound(from, 1.0), "ZCR_GG1", kDefaultVolume, from);
+}
+
+TEST_F(BoardE2ETest, HoveringStopShowsItsTip)
+{
+    const std::vector<std::uint32_t> before = VisibleWindowsOf(program_.pid());
+    runCommand({"xdotool", "mousemove", "--sync", "--window", std::to_string(window_), std::to_string(kStop.x),
+                std::to_string(kStop.y)});
+    const XProbe::Rect tip = WaitForNewWindow(before);
+    EXPECT_GT(tip.width, 0);
+    const std::string names =
+        runCommand({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program_.pid()), "--name", "^Stop$"});
+    EXPECT_FALSE(names.empty()) << "no window named Stop";
+    // Leaving the button hides it again.
+    runCommand({"xdotool", "mousemove", "--sync", "--window", std::to_string(window_), "200", "30"});
+    EXPECT_TRUE(x_.WaitOnScreen([&] { return VisibleWindowsOf(program_.pid()).size() == before.size(); }, 10s))
+        << "the tip stays after the pointer left";
+}
+
 TEST_F(BoardE2ETest, TheVolumeSliderSetsTheLevelAndIsStored)
 {
     std::size_t from = Recorded();
