@@ -14,6 +14,7 @@ class SButton : public SWindow, public ITimelineHandler {
     SOUI_CLASS_NAME(SButton, SWindow, "button");
 
 public:
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::PushButton; }
     SButton();
     ~SButton() override;
     [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;

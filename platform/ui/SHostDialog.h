@@ -26,6 +26,7 @@ public:
     // Ends the modal run with `code`; false when the dialog is not running.
     bool EndDialog(int code);
     bool IsModalRunning() const { return running_; }
+    bool IsDialog() const override { return true; }
     // The owner of the running (or last) modal run.
     HWND GetOwnerHwnd() const { return owner_; }
 

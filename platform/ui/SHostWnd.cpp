@@ -397,6 +397,8 @@ void SHostWnd::SetFocusWnd(SWindow* wnd)
         old->SSendMessage(WM_KILLFOCUS);
     if (focus_ == wnd && wnd)
         wnd->SSendMessage(WM_SETFOCUS);
+    if (focus_ == wnd && native_)
+        native_->OnFocusChanged(wnd);
 }
 
 void SHostWnd::SetCaptureWnd(SWindow* wnd) { capture_ = wnd; }

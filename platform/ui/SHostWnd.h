@@ -55,6 +55,8 @@ public:
     bool IsWindow() const { return hwnd_ != 0; }
     const std::string& GetLayoutName() const { return layoutName_; }
     const std::string& GetTitle() const { return title_; }
+    // Whether screen readers see the window as a dialog.
+    virtual bool IsDialog() const { return false; }
     SWindow& GetRoot() { return *root_; }
     // An attribute of the layout's "SOUI" element, or nullptr.
     const std::string* GetHostAttribute(std::string_view name) const;

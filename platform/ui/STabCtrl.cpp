@@ -419,4 +419,10 @@ bool STabCtrl::OnKeyDown(UINT vk, UINT repeat, UINT flags)
     return SWindow::OnKeyDown(vk, repeat, flags);
 }
 
+std::string STabCtrl::GetAccessibleItemName(int index) const
+{
+    const STabPage* page = GetItem(index);
+    return page ? page->GetTitle() : std::string();
+}
+
 } // namespace SOUI

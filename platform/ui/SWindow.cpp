@@ -367,6 +367,23 @@ void SWindow::SetWindowText(std::string_view text)
     Invalidate();
 }
 
+std::string SWindow::GetAccessibleName() const { return text_.empty() ? tip_ : text_; }
+
+bool SWindow::DoAccessibleAction()
+{
+    if (IsDisabled(true))
+        return false;
+    SApplication* app = SApplication::Instance();
+    const UINT saved = app ? app->CurrentKeyModifiers() : 0;
+    if (app)
+        app->SetCurrentKeyModifiers(0);
+    bool handled = false;
+    SSendMessage(WM_KEYDOWN, VK_SPACE, 1, &handled);
+    if (app)
+        app->SetCurrentKeyModifiers(saved);
+    return handled;
+}
+
 void SWindow::SetToolTipText(std::string_view tip)
 {
     if (tip_ == tip)

@@ -4,6 +4,7 @@
 
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"
+#include "platform/ui/qt/QtAccessible.h"
 #include "platform/ui/qt/QtKeyMap.h"
 #include "platform/ui/qt/QtRenderTarget.h"
 
@@ -39,6 +40,7 @@ class HostWidget final : public QWidget {
 public:
     HostWidget(SHostWnd& host, const INativeWindow::Style& style) : host_(host), translucent_(style.translucent)
     {
+        qt::SetAccessibleHost(*this, host);
         Qt::WindowFlags flags = Qt::FramelessWindowHint | (style.toolWindow ? Qt::Tool : Qt::Window);
         setWindowFlags(flags);
         if (translucent_)
@@ -333,6 +335,8 @@ public:
         }
         return SImage(size.cx, size.cy, std::move(pixels));
     }
+
+    void OnFocusChanged(SWindow* wnd) override { qt::NotifyAccessibleFocus(*widget_, wnd); }
 
 private:
     SHostWnd& host_;
