@@ -2,6 +2,8 @@
 
 #include "app/ShellState.h"
 
+#include "platform/ui/SApplication.h"
+
 using namespace SOUI;
 
 namespace {
@@ -18,8 +20,9 @@ void CTipWnd::SetAnchor(CPoint anchor, int cornerMode)
 
 void CTipWnd::SetTipText(std::string_view text)
 {
+    SApplication* app = SApplication::Instance();
     if (SWindow* label = FindChildByName("txt_tip"))
-        label->SetWindowText(text);
+        label->SetWindowText(app ? app->Translate(GetTranslationContext(), text) : std::string(text));
     // Fit the window to the new text now, so it is placed before it paints.
     UpdateLayout();
 }

@@ -22,6 +22,7 @@ public:
     SOUI::CPoint GetAnchor() const { return anchor_; }
     int GetCornerMode() const { return cornerMode_; }
 
+    // Shows `text`, translated in the window's translation context.
     void SetTipText(std::string_view text);
 
 protected:

@@ -10,6 +10,7 @@
 #include "res/ui/NamedIds.h"
 #include <pugixml.hpp>
 
+#include <cstdlib>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
@@ -41,7 +42,27 @@ char32_t FirstCodePoint(std::string_view text)
     return c;
 }
 
+bool IsSet(const char* v) { return v && *v; }
+
 } // namespace
+
+bool UiLocaleIsChinese(const char* language, const char* lcAll, const char* lcMessages, const char* lang)
+{
+    // gettext reads LANGUAGE only when a locale other than C is chosen; the
+    // program has no message catalogues of its own, so it takes LANGUAGE first.
+    std::string_view chosen;
+    if (IsSet(language)) {
+        chosen = language;
+        chosen = chosen.substr(0, chosen.find(':'));
+    } else {
+        for (const char* v : {lcAll, lcMessages, lang})
+            if (IsSet(v)) {
+                chosen = v;
+                break;
+            }
+    }
+    return chosen.substr(0, 2) == "zh";
+}
 
 bool InitToolkit(ShellState& shell)
 {
@@ -69,10 +90,12 @@ bool InitToolkit(ShellState& shell)
     if (!app.LoadUiDef("uidef:xml_init"))
         SOUI_LOG_ERROR("the UI definition did not load; windows show without styles");
 
-    // English, when the translation loads; otherwise the layouts' own texts show.
+    // English, when the translation loads and the locale is not Chinese;
+    // otherwise the layouts' own texts show.
     shell.translators = std::make_unique<STranslatorMgr>();
+    const bool chinese = UiLocaleIsChinese(getenv("LANGUAGE"), getenv("LC_ALL"), getenv("LC_MESSAGES"), getenv("LANG"));
     pugi::xml_document translation;
-    if (app.LoadXmlDoc(translation, "translator:en")) {
+    if (!chinese && app.LoadXmlDoc(translation, "translator:en")) {
         auto english = std::make_unique<STranslator>();
         if (english->Load(translation.child("language"))) {
             const std::string name = english->GetName();

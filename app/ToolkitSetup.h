@@ -9,3 +9,8 @@ struct ShellState;
 // the message-box template and the tooltip layout. False, with no application
 // object left, when there is no display.
 [[nodiscard]] bool InitToolkit(ShellState& shell);
+
+// Whether the UI shows its Chinese source texts: the first language of
+// LANGUAGE (a colon-separated list) when set, else the first set of LC_ALL,
+// LC_MESSAGES and LANG, starts with "zh". Unset variables are nullptr.
+bool UiLocaleIsChinese(const char* language, const char* lcAll, const char* lcMessages, const char* lang);

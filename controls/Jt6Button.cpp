@@ -1,5 +1,7 @@
 #include "controls/Jt6Button.h"
 
+#include "platform/ui/SHostWnd.h"
+
 namespace SOUI {
 
 void CJt6Button::SetPlaying(bool playing)
@@ -13,7 +15,9 @@ void CJt6Button::OnPaint(IRenderTarget& rt)
     SSkinObjBase* skin = GetSkin();
     if (!skin)
         return;
-    if (playing_)
+    const SHostWnd* host = GetHostWnd();
+    const bool focusMark = IsFocused() && host && host->ShowsFocusCues();
+    if (playing_ || focusMark)
         skin->DrawByIndex(rt, GetClientRect(), 1);
     else
         DrawSkinWithFade(rt, GetClientRect());

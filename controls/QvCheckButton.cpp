@@ -9,14 +9,14 @@ void QvCheckButton::OnLButtonUp(UINT flags, CPoint pt)
     SWindow::OnLButtonUp(flags, pt);
 }
 
-bool QvCheckButton::OnKeyDown(UINT vk, UINT, UINT)
+bool QvCheckButton::OnKeyDown(UINT vk, UINT repeat, UINT flags)
 {
-    if (vk == VK_SPACE) {
-        if (Faces().AutoCheck() != 0)
-            SetCheck(!IsChecked());
-        EventCmd evt(this);
-        FireEvent(evt);
-    }
+    if (vk != VK_SPACE)
+        return TwoFaceButton<SCheckBox>::OnKeyDown(vk, repeat, flags);
+    if (Faces().AutoCheck() != 0)
+        SetCheck(!IsChecked());
+    EventCmd evt(this);
+    FireEvent(evt);
     return true;
 }
 

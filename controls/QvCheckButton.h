@@ -9,8 +9,9 @@ namespace SOUI {
 // A two-face check button ("qvcheckbtn", see TwoFaceButton).
 //
 // Input: a click toggles the check only with "autoCheck" set, and only when
-// the button is released over the control it was pressed on. Every key is
-// taken: Space toggles with "autoCheck" and raises EventCmd either way.
+// the button is released over the control it was pressed on. Space toggles
+// with "autoCheck" and raises EventCmd either way; other keys go on to the
+// window (Tab moves the focus on).
 class QvCheckButton : public TwoFaceButton<SCheckBox> {
     SOUI_CLASS_NAME(QvCheckButton, SCheckBox, "qvcheckbtn");
 

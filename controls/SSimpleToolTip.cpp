@@ -2,6 +2,7 @@
 
 #include "controls/ControlsLog.h"
 #include "platform/ui/IRenderTarget.h"
+#include "platform/ui/SToolTip.h"
 
 #include <pugixml.hpp>
 
@@ -96,14 +97,6 @@ CRect SSimpleToolTip::GetWindowRect() const { return host_ ? host_->GetWindowRec
 
 HWND SSimpleToolTip::GetHwnd() const { return host_ ? host_->GetHwnd() : 0; }
 
-CPoint SSimpleToolTip::KeepInside(const CRect& rc, const CRect& work)
-{
-    CPoint at = rc.TopLeft();
-    if (rc.right > work.right)
-        at.x -= rc.right - work.right;
-    if (rc.bottom > work.bottom)
-        at.y -= rc.bottom - work.bottom;
-    return at;
-}
+CPoint SSimpleToolTip::KeepInside(const CRect& rc, const CRect& work) { return SToolTip::KeepInside(rc, work); }
 
 } // namespace SOUI

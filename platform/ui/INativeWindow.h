@@ -11,6 +11,7 @@
 namespace SOUI {
 
 class SHostWnd;
+class SWindow;
 
 // The native side of a host window (the backend implements it). Native
 // input and paint requests come back through SHostWnd::ProcessMessage and
@@ -55,6 +56,8 @@ public:
     virtual bool StartSystemMove() = 0;
     // Paints the whole window into an image (no display needed).
     virtual SImage Render() = 0;
+    // The focus moved to `wnd` (nullptr: to no control); screen readers hear of it.
+    virtual void OnFocusChanged(SWindow* wnd) = 0;
 };
 
 // Made by the backend.

@@ -60,6 +60,18 @@ void SButton::OnStateChanged(DWORD oldState, DWORD newState)
     }
 }
 
+bool SButton::OnKeyDown(UINT vk, UINT repeat, UINT flags)
+{
+    SApplication* app = SApplication::Instance();
+    const UINT modifiers = app ? app->CurrentKeyModifiers() : 0;
+    if ((vk == VK_RETURN || vk == VK_SPACE) && modifiers == 0 && (GetID() != 0 || !GetName().empty())) {
+        EventCmd cmd(this);
+        FireEvent(cmd);
+        return true;
+    }
+    return SWindow::OnKeyDown(vk, repeat, flags);
+}
+
 void SButton::OnNextFrame()
 {
     int next = fadeAlpha_ + animateStep_;

@@ -14,6 +14,7 @@ class SButton : public SWindow, public ITimelineHandler {
     SOUI_CLASS_NAME(SButton, SWindow, "button");
 
 public:
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::PushButton; }
     SButton();
     ~SButton() override;
     [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
@@ -34,6 +35,9 @@ public:
 protected:
     void OnPaint(IRenderTarget& rt) override;
     void OnStateChanged(DWORD oldState, DWORD newState) override;
+    // Return (and the keypad's Enter) or Space without modifiers clicks the
+    // button: EventCmd, as a click raises it.
+    bool OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
     void OnDestroy() override;
     // Draws the skin for the current state with the fade rules.
     void DrawSkinWithFade(IRenderTarget& rt, const CRect& rc);

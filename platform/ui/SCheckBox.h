@@ -14,6 +14,7 @@ class SCheckBox : public SWindow {
     SOUI_CLASS_NAME(SCheckBox, SWindow, "check");
 
 public:
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::CheckBox; }
     SCheckBox();
     [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;

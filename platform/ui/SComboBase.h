@@ -27,6 +27,7 @@ class SComboBase : public SWindow {
     SOUI_CLASS_NAME(SComboBase, SWindow, "combobase");
 
 public:
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::ComboBox; }
     SComboBase();
     ~SComboBase() override;
     [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;

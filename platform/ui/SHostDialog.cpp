@@ -95,4 +95,21 @@ bool SHostDialog::DefaultHandleEvent(EventArgs& evt)
     return SHostWnd::DefaultHandleEvent(evt);
 }
 
+bool SHostDialog::OnUnhandledKey(UINT vk, UINT modifiers)
+{
+    if (modifiers == 0 && vk == VK_ESCAPE && running_) {
+        EndDialog(IDCANCEL);
+        return true;
+    }
+    if (modifiers == 0 && vk == VK_RETURN) {
+        SWindow* ok = FindChildByID(IDOK);
+        if (ok && ok->IsVisible(true) && !ok->IsDisabled(true)) {
+            EventCmd evt(ok);
+            ok->FireEvent(evt);
+            return true;
+        }
+    }
+    return SHostWnd::OnUnhandledKey(vk, modifiers);
+}
+
 } // namespace SOUI

@@ -3,6 +3,8 @@
 #include "platform/ui/INativeWindow.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SMarkupReader.h"
+#include "platform/ui/STabCtrl.h"
+#include "platform/ui/SToolTip.h"
 #include "platform/ui/TextParse.h"
 #include "platform/ui/UiLog.h"
 
@@ -17,6 +19,18 @@ bool IsSelfOrAncestor(const SWindow* candidate, const SWindow* w)
         if (w == candidate)
             return true;
     return false;
+}
+
+// Where the tip goes below the pointer, clear of the cursor's image.
+constexpr CPoint kToolTipOffset{0, 20};
+
+// The window itself or its nearest ancestor that has a tip.
+SWindow* TipOwnerOf(SWindow* w)
+{
+    for (; w; w = w->GetParent())
+        if (!w->GetToolTipText().empty())
+            return w;
+    return nullptr;
 }
 } // namespace
 
@@ -150,6 +164,8 @@ bool SHostWnd::ShowWindow(int cmd)
     default: native_->Show(true); break;
     }
     bool nowVisible = native_->IsVisible();
+    if (!nowVisible)
+        HideToolTip();
     if (nowVisible != wasVisible && hwnd_)
         ProcessMessage(WM_SHOWWINDOW, nowVisible ? 1 : 0, 0);
     return wasVisible;
@@ -246,10 +262,13 @@ bool SHostWnd::DestroyWindow()
     if (app)
         app->UnregisterHost(h);
     OnDestroyWindow();
+    HideToolTip();
+    toolTip_.reset();
     LRESULT ignored = 0;
     OnWindowMessage(WM_DESTROY, 0, 0, ignored);
     root_->OnDestroyFromHost();
-    focus_ = capture_ = hover_ = nullptr;
+    focus_ = capture_ = hover_ = tipOwner_ = nullptr;
+    mouseInside_ = false;
     root_ = std::make_unique<SWindow>();
     native_.reset();
     hwnd_ = 0;
@@ -265,6 +284,7 @@ bool SHostWnd::EnableWindow(bool enable)
     if (native_)
         native_->SetEnabled(enable);
     if (!enable) {
+        HideToolTip();
         if (capture_)
             ReleaseCaptureWnd(capture_);
         if (hover_) {
@@ -388,6 +408,8 @@ void SHostWnd::SetFocusWnd(SWindow* wnd)
         old->SSendMessage(WM_KILLFOCUS);
     if (focus_ == wnd && wnd)
         wnd->SSendMessage(WM_SETFOCUS);
+    if (focus_ == wnd && native_)
+        native_->OnFocusChanged(wnd);
 }
 
 void SHostWnd::SetCaptureWnd(SWindow* wnd) { capture_ = wnd; }
@@ -432,6 +454,7 @@ void SHostWnd::UpdateLayout()
         }
     }
     root_->Move(CRect({0, 0}, size_));
+    RefreshHover();
 }
 
 bool SHostWnd::BeginDragMove(CPoint clientPt)
@@ -465,11 +488,53 @@ void SHostWnd::OnWindowRemoved(SWindow* wnd)
         capture_ = nullptr;
     if (IsSelfOrAncestor(wnd, hover_))
         hover_ = nullptr;
+    if (IsSelfOrAncestor(wnd, tipOwner_))
+        HideToolTip();
+}
+
+void SHostWnd::HideToolTip()
+{
+    tipOwner_ = nullptr;
+    if (native_)
+        (void)native_->KillTimer(kToolTipTimer);
+    if (toolTip_)
+        toolTip_->Hide();
+}
+
+void SHostWnd::OnToolTipChanged(SWindow* wnd)
+{
+    if (wnd != tipOwner_ || !toolTip_ || !toolTip_->IsVisible())
+        return;
+    if (wnd->GetToolTipText().empty()) {
+        HideToolTip();
+        return;
+    }
+    const CRect at = toolTip_->GetWindow()->GetWindowRect();
+    toolTip_->Show(at.TopLeft(), wnd->GetToolTipText());
+}
+
+void SHostWnd::OnToolTipTimer()
+{
+    if (native_)
+        (void)native_->KillTimer(kToolTipTimer);
+    if (!tipOwner_ || !mouseInside_ || !IsWindowVisible())
+        return;
+    if (!toolTip_)
+        toolTip_ = std::make_unique<SToolTip>();
+    CPoint at(mousePt_.x + kToolTipOffset.x, mousePt_.y + kToolTipOffset.y);
+    if (!ClientToScreen(at))
+        return;
+    // Read now: a two-face control's tip follows its current state.
+    toolTip_->Show(at, tipOwner_->GetToolTipText());
 }
 
 LRESULT SHostWnd::ProcessMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = 0;
+    if (msg == WM_TIMER && wParam == kToolTipTimer) {
+        OnToolTipTimer();
+        return 0;
+    }
     if (OnWindowMessage(msg, wParam, lParam, result))
         return result;
     if (!hwnd_)
@@ -489,10 +554,19 @@ LRESULT SHostWnd::DefaultMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_RBUTTONUP:
     case WM_MOUSEWHEEL: RouteMouse(msg, wParam, lParam); return 0;
     case WM_MOUSELEAVE:
+        mouseInside_ = false;
+        HideToolTip();
         if (!capture_)
             UpdateHover(nullptr, 0, {});
         return 0;
-    case WM_KEYDOWN: RouteKey(msg, wParam, lParam); return 0;
+    case WM_KEYDOWN: {
+        HideToolTip();
+        if (RouteKey(msg, wParam, lParam))
+            return 0;
+        SApplication* app = SApplication::Instance();
+        (void)OnUnhandledKey(UINT(wParam), app ? app->CurrentKeyModifiers() : 0);
+        return 0;
+    }
     default: return 0;
     }
 }
@@ -503,6 +577,13 @@ void SHostWnd::UpdateHover(SWindow* target, WPARAM keys, CPoint pt)
         return;
     SWindow* old = hover_;
     hover_ = target;
+    SWindow* owner = TipOwnerOf(target);
+    if (owner != tipOwner_) {
+        HideToolTip();
+        tipOwner_ = owner;
+        if (owner && native_)
+            (void)native_->SetTimer(kToolTipTimer, kToolTipDelayMs);
+    }
     if (old) {
         old->ModifyState(0, WndState_Hover);
         old->SSendMessage(WM_MOUSELEAVE);
@@ -514,6 +595,18 @@ void SHostWnd::UpdateHover(SWindow* target, WPARAM keys, CPoint pt)
     }
 }
 
+SWindow* SHostWnd::HitTest(CPoint pt) const
+{
+    SWindow* hit = root_->SwndFromPoint(pt);
+    return (hit && hit->IsDisabled(true)) ? nullptr : hit;
+}
+
+void SHostWnd::RefreshHover()
+{
+    if (mouseInside_ && !capture_ && enabled_ && hwnd_)
+        UpdateHover(HitTest(mousePt_), 0, mousePt_);
+}
+
 void SHostWnd::RouteMouse(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!enabled_)
@@ -521,14 +614,24 @@ void SHostWnd::RouteMouse(UINT msg, WPARAM wParam, LPARAM lParam)
     if (layoutDirty_)
         UpdateLayout();
     CPoint pt(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-    SWindow* hit = root_->SwndFromPoint(pt);
-    if (hit && hit->IsDisabled(true))
-        hit = nullptr;
+    SWindow* hit = HitTest(pt);
+    if (msg == WM_LBUTTONDOWN || msg == WM_RBUTTONDOWN || msg == WM_LBUTTONDBLCLK) {
+        HideToolTip();
+        // A click gives the focus without the mark: it would only cut across
+        // the control the user is looking at.
+        if (focusCues_ && focus_)
+            focus_->Invalidate();
+        focusCues_ = false;
+    }
     if (msg == WM_MOUSEMOVE) {
+        mousePt_ = pt;
+        mouseInside_ = true;
         SWindow* hoverTarget = capture_ ? (capture_->GetWindowRect().PtInRect(pt) ? capture_ : nullptr) : hit;
         UpdateHover(hoverTarget, wParam, pt);
     }
     if (msg == WM_MOUSEWHEEL) {
+        mousePt_ = pt;
+        mouseInside_ = true;
         // The wheel goes to the window under the mouse and up its parents
         // until one uses it.
         for (SWindow* w = capture_ ? capture_ : hit; w; w = w->GetParent()) {
@@ -537,6 +640,8 @@ void SHostWnd::RouteMouse(UINT msg, WPARAM wParam, LPARAM lParam)
             if (handled)
                 break;
         }
+        // What scrolled away from the pointer is no longer under it.
+        RefreshHover();
         return;
     }
     SWindow* target = capture_ ? capture_ : hit;
@@ -544,20 +649,134 @@ void SHostWnd::RouteMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         target->SSendMessage(msg, wParam, lParam);
 }
 
-void SHostWnd::RouteKey(UINT msg, WPARAM wParam, LPARAM lParam)
+bool SHostWnd::RouteKey(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (!enabled_)
-        return;
+        return true;
     SWindow* w = focus_ ? focus_ : root_.get();
     while (w) {
         if (!w->IsDisabled(true)) {
             bool handled = false;
             w->SSendMessage(msg, wParam, lParam, &handled);
             if (handled)
-                return;
+                return true;
         }
         w = w->GetParent();
     }
+    return false;
+}
+
+namespace {
+void CollectFocusable(SWindow& w, std::vector<SWindow*>& out)
+{
+    for (std::size_t i = 0; i < w.GetChildrenCount(); ++i) {
+        SWindow* c = w.GetChild(i);
+        if (!c->IsVisible() || c->IsDisabled())
+            continue;
+        if (c->IsFocusable())
+            out.push_back(c);
+        CollectFocusable(*c, out);
+    }
+}
+
+STabCtrl* FirstTabCtrl(SWindow& w)
+{
+    for (std::size_t i = 0; i < w.GetChildrenCount(); ++i) {
+        SWindow* c = w.GetChild(i);
+        if (!c->IsVisible())
+            continue;
+        if (c->IsClass(STabCtrl::GetClassNameStatic()))
+            return static_cast<STabCtrl*>(c);
+        if (STabCtrl* t = FirstTabCtrl(*c))
+            return t;
+    }
+    return nullptr;
+}
+} // namespace
+
+std::vector<SWindow*> SHostWnd::FocusableIn(SWindow& from)
+{
+    std::vector<SWindow*> out;
+    CollectFocusable(from, out);
+    return out;
+}
+
+bool SHostWnd::MoveFocus(bool forward)
+{
+    if (layoutDirty_)
+        UpdateLayout();
+    const std::vector<SWindow*> order = FocusableIn(*root_);
+    if (order.empty())
+        return false;
+    auto it = std::find(order.begin(), order.end(), focus_);
+    std::size_t next = 0;
+    if (it == order.end())
+        next = forward ? 0 : order.size() - 1;
+    else {
+        const std::size_t at = std::size_t(it - order.begin());
+        next = forward ? (at + 1) % order.size() : (at + order.size() - 1) % order.size();
+    }
+    focusCues_ = true;
+    SetFocusWnd(order[next]);
+    order[next]->Invalidate();
+    return focus_ == order[next];
+}
+
+bool SHostWnd::MoveFocusSpatially(UINT vk, const std::vector<SWindow*>& candidates)
+{
+    if (!focus_)
+        return false;
+    const CPoint from = focus_->GetWindowRect().CenterPoint();
+    SWindow* best = nullptr;
+    long bestScore = 0;
+    for (SWindow* c : candidates) {
+        if (c == focus_)
+            continue;
+        const CPoint to = c->GetWindowRect().CenterPoint();
+        const long dx = to.x - from.x, dy = to.y - from.y;
+        // Along the arrow's axis it must lie ahead; across it counts double,
+        // so the same row (or column) wins over a nearer one beside it.
+        long along = 0, across = 0;
+        switch (vk) {
+        case VK_LEFT: along = -dx, across = dy; break;
+        case VK_RIGHT: along = dx, across = dy; break;
+        case VK_UP: along = -dy, across = dx; break;
+        case VK_DOWN: along = dy, across = dx; break;
+        default: return false;
+        }
+        if (along <= 0)
+            continue;
+        const long score = along + 2 * (across < 0 ? -across : across);
+        if (!best || score < bestScore) {
+            best = c;
+            bestScore = score;
+        }
+    }
+    if (!best)
+        return false;
+    focusCues_ = true;
+    SetFocusWnd(best);
+    best->Invalidate();
+    return true;
+}
+
+bool SHostWnd::OnUnhandledKey(UINT vk, UINT modifiers)
+{
+    const bool shift = (modifiers & MOD_SHIFT) != 0;
+    const bool ctrl = (modifiers & MOD_CONTROL) != 0;
+    const bool alt = (modifiers & (MOD_ALT | MOD_WIN)) != 0;
+    if (vk == VK_TAB && !ctrl && !alt)
+        return MoveFocus(!shift);
+    if (vk == VK_TAB && ctrl && !alt) {
+        STabCtrl* tabs = FirstTabCtrl(*root_);
+        return tabs && tabs->SwitchPage(!shift);
+    }
+    if (focus_ && ((vk == VK_APPS && modifiers == 0) || (vk == VK_F10 && modifiers == MOD_SHIFT))) {
+        EventCtxMenu evt(focus_, focus_->GetWindowRect().CenterPoint());
+        focus_->FireEvent(evt);
+        return true;
+    }
+    return false;
 }
 
 bool SHostWnd::OnFireEvent(EventArgs& evt)

@@ -8,10 +8,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace SOUI {
 
 class INativeWindow;
+class SToolTip;
 
 // A native top-level window whose content is a tree of windowless controls
 // built from a layout ("LAYOUT:XML_MAINWND"). The layout's root element
@@ -23,10 +25,20 @@ class INativeWindow;
 // Messages (window messages with the program's numbers) reach OnWindowMessage
 // first; what it leaves goes to the default handling: input is routed to the
 // controls, WM_CLOSE destroys the window. Control events reach HandleEvent.
+// The control under the pointer (or its nearest ancestor) with a "tip" shows
+// it in the window's tooltip (SToolTip) after kToolTipDelayMs of hovering;
+// leaving it, a button press, a key or hiding the window hides the tip. The
+// hover is hit-tested again at the pointer after every wheel scroll and
+// layout, so a control that moved away from the pointer loses it.
 // A created window is a message target of the window registry
 // (platform/core/WindowRegistry.h) under its handle.
 class SHostWnd : public IMessageTarget {
 public:
+    // The window timer of the tooltip delay (never one of the program's ids;
+    // it reaches the host's tooltip, not OnWindowMessage).
+    static constexpr UINT_PTR kToolTipTimer = 0x7F5400A1;
+    static constexpr UINT kToolTipDelayMs = 500;
+
     explicit SHostWnd(std::string_view layoutName = {});
     virtual ~SHostWnd();
     SHostWnd(const SHostWnd&) = delete;
@@ -45,6 +57,8 @@ public:
     bool IsWindow() const { return hwnd_ != 0; }
     const std::string& GetLayoutName() const { return layoutName_; }
     const std::string& GetTitle() const { return title_; }
+    // Whether screen readers see the window as a dialog.
+    virtual bool IsDialog() const { return false; }
     SWindow& GetRoot() { return *root_; }
     // An attribute of the layout's "SOUI" element, or nullptr.
     const std::string* GetHostAttribute(std::string_view name) const;
@@ -132,6 +146,25 @@ public:
     void SetCaptureWnd(SWindow* wnd);
     void ReleaseCaptureWnd(SWindow* wnd);
     SWindow* GetHover() const { return hover_; }
+    // The tooltip of this window, nullptr until a tip was due.
+    SToolTip* GetToolTip() const { return toolTip_.get(); }
+    // Whether the focused control shows its focus mark: after the focus moved
+    // by keyboard (or by code), not after a mouse press gave it.
+    bool ShowsFocusCues() const { return focusCues_; }
+    // Moves the focus to the next (or previous) focusable, visible and
+    // enabled control in markup order, wrapping around; returns whether one
+    // took it. The focus mark shows from then on.
+    bool MoveFocus(bool forward);
+    // Moves the focus to the nearest focusable control among `candidates`
+    // in the direction of the arrow key `vk`; false when none lies that way.
+    bool MoveFocusSpatially(UINT vk, const std::vector<SWindow*>& candidates);
+    // The focusable, visible and enabled controls of the subtree of `from`
+    // in markup order.
+    static std::vector<SWindow*> FocusableIn(SWindow& from);
+    // Hides the tooltip and forgets a pending one.
+    void HideToolTip();
+    // Called by SWindow when its tip changed: a shown tip of it follows.
+    void OnToolTipChanged(SWindow* wnd);
     void InvalidateRect(const CRect& rc);
     void RequestRelayout();
     // Lays out the whole tree now (sizes itself first when it fits content).
@@ -176,14 +209,26 @@ protected:
     virtual void OnCreated();
     // Called from DestroyWindow before the controls are destroyed.
     virtual void OnDestroyWindow();
+    // A key that neither the focused control nor its parents used, with the
+    // modifiers held (MOD_ flags); returns whether it was used. The default
+    // moves the focus with Tab (forward) and Shift+Tab (back), switches the
+    // first tab control's page with Ctrl+Tab and Ctrl+Shift+Tab when the
+    // focus is in none, and raises the focused control's EventCtxMenu (at its
+    // centre) for the Menu key and Shift+F10.
+    virtual bool OnUnhandledKey(UINT vk, UINT modifiers);
 
 private:
     [[nodiscard]] bool BuildFromXml(const pugi::xml_node& soui);
     void SetNativeIcon();
     LRESULT DefaultMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void RouteMouse(UINT msg, WPARAM wParam, LPARAM lParam);
-    void RouteKey(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Whether the focused control or one of its parents used the key.
+    bool RouteKey(UINT msg, WPARAM wParam, LPARAM lParam);
     void UpdateHover(SWindow* target, WPARAM keys, CPoint pt);
+    // Hit-tests the hover again at the pointer's last position.
+    void RefreshHover();
+    SWindow* HitTest(CPoint pt) const;
+    void OnToolTipTimer();
     void DispatchInput(UINT msg, WPARAM wParam, LPARAM lParam);
 
     std::string layoutName_;
@@ -201,6 +246,13 @@ private:
     SWindow* focus_ = nullptr;
     SWindow* capture_ = nullptr;
     SWindow* hover_ = nullptr;
+    // The window whose tip is due or shown.
+    SWindow* tipOwner_ = nullptr;
+    std::unique_ptr<SToolTip> toolTip_;
+    // The pointer's last position in the window, while it is inside.
+    CPoint mousePt_;
+    bool mouseInside_ = false;
+    bool focusCues_ = true;
     CPoint dragOrigin_;
 };
 

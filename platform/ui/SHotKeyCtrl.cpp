@@ -60,7 +60,7 @@ bool SHotKeyCtrl::OnKeyDown(UINT vk, UINT repeat, UINT flags)
 {
     SApplication* app = SApplication::Instance();
     const UINT modifiers = app ? app->CurrentKeyModifiers() & (MOD_ALT | MOD_CONTROL | MOD_SHIFT) : 0;
-    if (vk == VK_TAB && modifiers == 0)
+    if ((vk == VK_TAB && (modifiers & ~UINT(MOD_SHIFT)) == 0) || (vk == VK_ESCAPE && modifiers == 0))
         return SWindow::OnKeyDown(vk, repeat, flags);
     if (IsModifierKey(vk))
         return true;

@@ -7,7 +7,9 @@ namespace SOUI {
 // A hotkey input field ("hotkey"): while focused, a key pressed with any of
 // Ctrl, Shift and Alt becomes its hotkey, shown as accelerator text
 // ("Ctrl+Shift+F5"). Modifier keys alone change nothing; Backspace without
-// modifiers clears the hotkey; Tab is left to the window. "skin" is the
+// modifiers clears the hotkey; Tab and Shift+Tab (focus moves) and Escape
+// without modifiers are left to the window (Escape with a modifier is
+// recorded). "skin" is the
 // field's background.
 class SHotKeyCtrl : public SWindow {
     SOUI_CLASS_NAME(SHotKeyCtrl, SWindow, "hotkey");

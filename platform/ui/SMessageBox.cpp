@@ -73,6 +73,9 @@ void SMessageBoxImpl::OnInitDialog()
             continue;
         button->SetID(buttons[i].id);
         button->SetWindowText(app->Translate(ctx, texts.attribute(buttons[i].textKey).as_string()));
+        // The type's first button is the default: Return presses it.
+        if (i == 0)
+            SetFocusWnd(button);
     }
 }
 

@@ -29,7 +29,8 @@ constexpr UINT MB_ICONMASK = 0xF0;
 // buttons "button1st".."button3rd" for types with that many buttons; the
 // type's first button goes to button1st. Texts are translated in the
 // template's "trCtx". A control with id 2 (the caption's close button)
-// ends the box with IDCANCEL; a button ends it with its own id.
+// ends the box with IDCANCEL; a button ends it with its own id. The first
+// button has the focus, so Return presses it; Escape ends with IDCANCEL.
 class SMessageBoxImpl : public SHostDialog {
 public:
     explicit SMessageBoxImpl(std::string_view templateLayout);

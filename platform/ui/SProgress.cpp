@@ -106,4 +106,11 @@ void SProgress::OnPaint(IRenderTarget& rt)
     }
 }
 
+bool SProgress::GetAccessibleValue(AccessibleValue& value) const
+{
+    GetRange(&value.min, &value.max);
+    value.current = GetValue();
+    return true;
+}
+
 } // namespace SOUI

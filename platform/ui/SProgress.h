@@ -11,6 +11,8 @@ class SProgress : public SWindow {
     SOUI_CLASS_NAME(SProgress, SWindow, "progress");
 
 public:
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::ProgressBar; }
+    bool GetAccessibleValue(AccessibleValue& value) const override;
     [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;
 

@@ -21,6 +21,7 @@ class SRadioBox : public SWindow {
     SOUI_CLASS_NAME(SRadioBox, SWindow, "radio");
 
 public:
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::RadioButton; }
     SRadioBox();
     [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;

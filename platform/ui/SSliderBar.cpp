@@ -257,4 +257,12 @@ bool SSliderBar::OnKeyDown(UINT vk, UINT repeat, UINT flags)
     }
 }
 
+bool SSliderBar::SetAccessibleValue(int value)
+{
+    if (IsDisabled(true))
+        return false;
+    SetValueByUser(value);
+    return true;
+}
+
 } // namespace SOUI

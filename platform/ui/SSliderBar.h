@@ -31,6 +31,9 @@ class SSliderBar : public SProgress {
     SOUI_CLASS_NAME(SSliderBar, SProgress, "sliderbar");
 
 public:
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::Slider; }
+    // Sets the value as a drag would, EventSliderPos included.
+    bool SetAccessibleValue(int value) override;
     // Parts of the slider, for GetPartRect and HitTest.
     enum Part : int { SC_RAIL = 0, SC_SELECT = 1, SC_THUMB = 2, SC_RAILBACK = 3 };
 

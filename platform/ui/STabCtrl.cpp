@@ -1,6 +1,7 @@
 #include "platform/ui/STabCtrl.h"
 
 #include "platform/ui/ControlSupport.h"
+#include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"
 #include "platform/ui/SLayout.h"
 #include "platform/ui/SMarkupReader.h"
@@ -369,8 +370,46 @@ void STabCtrl::OnMouseLeave()
     SWindow::OnMouseLeave();
 }
 
+bool STabCtrl::SwitchPage(bool forward)
+{
+    const int count = GetItemCount();
+    if (count < 2)
+        return false;
+    SHostWnd* host = GetHostWnd();
+    bool focusInTabs = false;
+    for (SWindow* w = host ? host->GetFocus() : nullptr; w; w = w->GetParent())
+        focusInTabs = focusInTabs || w == this;
+    if (!SetCurSel((curSel_ + (forward ? 1 : count - 1)) % count))
+        return false;
+    // The focus goes along to the new page rather than stay on a hidden one.
+    if (focusInTabs && host) {
+        STabPage* page = GetItem(curSel_);
+        const std::vector<SWindow*> order = page ? SHostWnd::FocusableIn(*page) : std::vector<SWindow*>{};
+        host->SetFocusWnd(order.empty() ? nullptr : order.front());
+    }
+    return true;
+}
+
+// Arrow keys move the focus between the controls of the current page (the
+// sound buttons of a board tab); only where no control lies that way, or
+// none of the page has the focus, do they switch pages. Ctrl+Tab and
+// Ctrl+Shift+Tab switch pages around.
 bool STabCtrl::OnKeyDown(UINT vk, UINT repeat, UINT flags)
 {
+    SApplication* app = SApplication::Instance();
+    const UINT modifiers = app ? app->CurrentKeyModifiers() : 0;
+    if (vk == VK_TAB && (modifiers & ~UINT(MOD_SHIFT)) == MOD_CONTROL)
+        return SwitchPage((modifiers & MOD_SHIFT) == 0);
+    SHostWnd* host = GetHostWnd();
+    STabPage* page = GetItem(curSel_);
+    if (host && page && modifiers == 0 && (vk == VK_LEFT || vk == VK_RIGHT || vk == VK_UP || vk == VK_DOWN)) {
+        SWindow* focus = host->GetFocus();
+        bool inPage = false;
+        for (SWindow* w = focus; w; w = w->GetParent())
+            inPage = inPage || w == page;
+        if (inPage && host->MoveFocusSpatially(vk, SHostWnd::FocusableIn(*page)))
+            return true;
+    }
     const bool back = vk == (IsHorizontal() ? VK_LEFT : VK_UP);
     const bool forward = vk == (IsHorizontal() ? VK_RIGHT : VK_DOWN);
     if (back && curSel_ > 0)
@@ -378,6 +417,12 @@ bool STabCtrl::OnKeyDown(UINT vk, UINT repeat, UINT flags)
     if (forward && curSel_ + 1 < GetItemCount())
         return SetCurSel(curSel_ + 1);
     return SWindow::OnKeyDown(vk, repeat, flags);
+}
+
+std::string STabCtrl::GetAccessibleItemName(int index) const
+{
+    const STabPage* page = GetItem(index);
+    return page ? page->GetTitle() : std::string();
 }
 
 } // namespace SOUI

@@ -38,6 +38,12 @@ class STabCtrl : public SWindow {
     SOUI_CLASS_NAME(STabCtrl, SWindow, "tabctrl");
 
 public:
+    AccessibleRole GetAccessibleRole() const override { return AccessibleRole::PageTabList; }
+    int GetAccessibleItemCount() const override { return GetItemCount(); }
+    std::string GetAccessibleItemName(int index) const override;
+    bool IsAccessibleItemSelected(int index) const override { return index == curSel_; }
+    CRect GetAccessibleItemRect(int index) const override { return GetTitleRect(index); }
+    bool DoAccessibleItemAction(int index) override { return SetCurSel(index); }
     enum Align : int { AlignTop = 0, AlignLeft = 1, AlignBottom = 2, AlignRight = 3 };
 
     STabCtrl();
@@ -66,6 +72,9 @@ public:
     [[nodiscard]] bool SetCurSel(int index);
     [[nodiscard]] bool SetCurSel(std::string_view pageName);
     int GetCurSel() const { return curSel_; }
+    // Shows the next (or previous) page, wrapping around (Ctrl+Tab and
+    // Ctrl+Shift+Tab); false with fewer than two pages.
+    [[nodiscard]] bool SwitchPage(bool forward);
     // The rectangle of a tab in host client coordinates.
     CRect GetTitleRect(int index) const;
     // The tab at `pt`, or -1.

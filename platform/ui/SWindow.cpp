@@ -367,6 +367,32 @@ void SWindow::SetWindowText(std::string_view text)
     Invalidate();
 }
 
+std::string SWindow::GetAccessibleName() const { return text_.empty() ? tip_ : text_; }
+
+bool SWindow::DoAccessibleAction()
+{
+    if (IsDisabled(true))
+        return false;
+    SApplication* app = SApplication::Instance();
+    const UINT saved = app ? app->CurrentKeyModifiers() : 0;
+    if (app)
+        app->SetCurrentKeyModifiers(0);
+    bool handled = false;
+    SSendMessage(WM_KEYDOWN, VK_SPACE, 1, &handled);
+    if (app)
+        app->SetCurrentKeyModifiers(saved);
+    return handled;
+}
+
+void SWindow::SetToolTipText(std::string_view tip)
+{
+    if (tip_ == tip)
+        return;
+    tip_ = tip;
+    if (host_)
+        host_->OnToolTipChanged(this);
+}
+
 DWORD SWindow::ModifyState(DWORD add, DWORD remove, bool repaint)
 {
     DWORD old = state_;
@@ -537,7 +563,7 @@ void SWindow::Draw(IRenderTarget& rt)
         return;
     rt.PushClip(rect_);
     OnPaint(rt);
-    if (IsFocused() && drawFocusRect_)
+    if (IsFocused() && drawFocusRect_ && host_->ShowsFocusCues())
         DrawFocus(rt);
     DrawChildren(rt);
     rt.PopClip();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Messages.h"
 #include "platform/ui/IRenderTarget.h"
+#include "platform/ui/SAccessible.h"
 #include "platform/ui/SAttributeTable.h"
 #include "platform/ui/SEvents.h"
 #include "platform/ui/SLayout.h"
@@ -116,7 +117,8 @@ public:
     const std::string& GetWindowText() const { return text_; }
     void SetWindowText(std::string_view text);
     const std::string& GetToolTipText() const { return tip_; }
-    void SetToolTipText(std::string_view tip) { tip_ = tip; }
+    // A tip that is shown at the time changes with it.
+    void SetToolTipText(std::string_view tip);
 
     // --- state
     DWORD GetState() const { return state_; }
@@ -216,6 +218,27 @@ public:
 
     // Called by the host when the window leaves the tree.
     void OnDestroyFromHost();
+
+    // --- accessibility: what the backend tells screen readers
+    virtual AccessibleRole GetAccessibleRole() const { return AccessibleRole::None; }
+    // The text, else the tip.
+    virtual std::string GetAccessibleName() const;
+    // The value and range of a control that has one (false otherwise).
+    virtual bool GetAccessibleValue(AccessibleValue&) const { return false; }
+    // Sets the value as the user would, events included; false without one.
+    virtual bool SetAccessibleValue(int) { return false; }
+    // The default action (press, toggle, choose): what Space does to the
+    // focused control. Returns whether the control took it.
+    virtual bool DoAccessibleAction();
+    // Items of a control (the tabs of a tab control), with their names,
+    // selection, rectangles and actions; none by default.
+    virtual int GetAccessibleItemCount() const { return 0; }
+    virtual std::string GetAccessibleItemName(int) const { return {}; }
+    virtual bool IsAccessibleItemSelected(int) const { return false; }
+    virtual CRect GetAccessibleItemRect(int) const { return {}; }
+    virtual bool DoAccessibleItemAction(int) { return false; }
+    // Expires when the window is destroyed (for the backend's proxies).
+    std::weak_ptr<char> GetLifeToken() const { return alive_; }
 
 protected:
     // Message dispatch: maps input messages to the named handlers below and

@@ -29,6 +29,7 @@ constexpr NamedId kNamedIds[] = {
     {"msgtitle", 65548},
     {"progress_mood_play", 65544},
     {"slider_mood_volume", 3325},
+    {"txt_hotkey_hint", 65558},
     {"txt_hotkey_input", 65556},
     {"txt_input", 65547},
     {"txt_tip", 65555},

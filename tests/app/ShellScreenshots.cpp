@@ -1,12 +1,11 @@
 // Writes docs screenshots of the real main window and what opens over it,
 // drawn from the program's own resources: app_screenshots <output folder>.
-// main-window.png, menu.png (a sound's context menu with "Save to device"
-// open), tip.png (the hotkey refusal above a button), hotkey-dialog.png and
-// msgbox.png.
+// main-window.png, main-window-zh.png (with the Chinese source texts), menu.png (a sound's context menu with "Save to
+// device" open), tip.png (the hotkey refusal above a button), hotkey-dialog.png and msgbox.png.
 #include "app/MainDlg.h"
 #include "app/SInputHotKeyDlg.h"
-#include "app/boardservices/ShellBoard.h"
 #include "app/TipWnd.h"
+#include "app/boardservices/ShellBoard.h"
 #include "tests/app/ShellTestApp.h"
 
 #include "ClipsPack.h"
@@ -115,5 +114,16 @@ int main(int argc, char** argv)
         box.EndDialog(IDOK);
     });
     box.MessageBox(window.GetHwnd(), "未找到声音资源", "错误", MB_OK);
+    window.DestroyWindow();
+
+    // The main window as a Chinese locale shows it: the source texts.
+    app.SetTranslator(nullptr);
+    CMainDlg chinese(shell, std::make_unique<CShellBoard>(shell, board));
+    if (!chinese.Create())
+        return 1;
+    chinese.SendMessage(WM_INITDIALOG);
+    chinese.CenterWindow();
+    chinese.ShowWindow(SW_SHOWNORMAL);
+    ok = SaveComposed({&chinese}, folder + "/main-window-zh.png") && ok;
     return ok ? 0 : 1;
 }

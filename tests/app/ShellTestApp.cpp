@@ -7,6 +7,8 @@
 ShellState& TestShell()
 {
     static ShellState* shell = [] {
+        // The tests read the English texts whatever the machine's locale.
+        setenv("LANGUAGE", "en", 1);
         auto* s = new ShellState;
         if (!InitToolkit(*s))
             std::abort();

@@ -2,9 +2,9 @@
 // playing, else the state image with the fade rules) under the image
 // button's ordinary painting.
 
+#include "controls/Jt6Button.h"
 #include "ControlsTestApp.h"
 #include "RecordingRenderTarget.h"
-#include "controls/Jt6Button.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +68,24 @@ TEST(Jt6Button, WithoutSkinNothingIsPaintedNotEvenTheText)
         b.button->Draw(rt);
         EXPECT_TRUE(rt.calls.empty()) << "playing " << playing;
     }
+}
+
+TEST(Jt6Button, KeyboardFocusShowsTheHoverLayerAndNoFrame)
+{
+    Board b;
+    b.button->SetSkin(b.skin.get());
+    b.host->InjectKeyDown(VK_TAB);
+    ASSERT_EQ(b.host->GetFocus(), b.button);
+    jt6test::RecordingRenderTarget rt;
+    b.button->Draw(rt);
+    EXPECT_EQ(rt.StatesOf(*b.skin->GetImage(), kCell), (std::vector<int>{1, 0}));
+    for (const auto& call : rt.calls)
+        EXPECT_NE(call.kind, jt6test::DrawCall::Rectangle) << "a focus frame crosses the label";
+    // Focused by a click: the ordinary look only.
+    b.host->InjectClick({10, 10});
+    b.host->InjectMouseLeave();
+    ASSERT_EQ(b.host->GetFocus(), b.button);
+    EXPECT_EQ(b.PaintedStates(), (std::vector<int>{0, 0}));
 }
 
 TEST(Jt6Button, ClearingTheFlagRestoresTheOrdinaryLook)

@@ -5,6 +5,7 @@
 #include "RecordingRenderTarget.h"
 #include "controls/QvCheckButton.h"
 #include "controls/QvRadioButton.h"
+#include "platform/ui/SToolTip.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,29 @@ TEST(QvCheckButton, AttributeOrderDoesNotMatter)
     }
 }
 
+TEST(QvCheckButton, ShownTipIsTheFaceOfTheCurrentState)
+{
+    jt6test::ControlsApp().SetToolTipLayout("LAYOUT:XML_TOOLTIP");
+    Button<QvCheckButton> b(Check(R"(autoCheck="1" multitip="1" tip1="Hotkeys off" tip2="Hotkeys on")"));
+    b.host->ShowWindow(SW_SHOWNOACTIVATE);
+    auto hoverAndWait = [&b] {
+        b.host->InjectMouseMove({20, 20});
+        b.host->SendMessage(WM_TIMER, SHostWnd::kToolTipTimer);
+        SToolTip* tip = b.host->GetToolTip();
+        return tip && tip->IsVisible() ? tip->GetText() : std::string();
+    };
+    EXPECT_EQ(hoverAndWait(), "Hotkeys off");
+    b.host->InjectClick({20, 20});
+    EXPECT_FALSE(b.host->GetToolTip()->IsVisible()) << "the press leaves the tip up";
+    b.host->InjectMouseLeave();
+    EXPECT_EQ(hoverAndWait(), "Hotkeys on");
+    // Switched while its tip is up (a hotkey, the keyboard): the tip follows.
+    b.button->SetCheck(false);
+    EXPECT_EQ(b.host->GetToolTip()->GetText(), "Hotkeys off");
+    EXPECT_EQ(b.host->GetToolTip()->GetWindow()->GetTitle(), "Hotkeys off");
+    jt6test::ControlsApp().SetToolTipLayout("");
+}
+
 TEST(QvCheckButton, OnlyZeroSwitchesAFlagOff)
 {
     struct {
@@ -115,8 +139,8 @@ TEST(QvCheckButton, WithoutAutoCheckAClickOrSpaceOnlyRaisesTheCommand)
     EXPECT_FALSE(b.button->IsChecked());
     EXPECT_EQ(b.clicks, 2);
     bool handled = false;
-    b.button->SSendMessage(WM_KEYDOWN, 'A', 0, &handled);
-    EXPECT_TRUE(handled) << "every key is taken";
+    b.button->SSendMessage(WM_KEYDOWN, VK_TAB, 0, &handled);
+    EXPECT_FALSE(handled) << "Tab must reach the window to move the focus on";
     EXPECT_EQ(b.clicks, 2);
 
     Button<QvCheckButton> a(Check(R"(autoCheck="1")"));

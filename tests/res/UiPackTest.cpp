@@ -379,6 +379,7 @@ TEST(UiPack, NamedIdsAreSortedAndResolveEveryLayoutName)
         {"msgtitle", 65548},
         {"progress_mood_play", 65544},
         {"slider_mood_volume", 3325},
+        {"txt_hotkey_hint", 65558},
         {"txt_hotkey_input", 65556},
         {"txt_input", 65547},
         {"txt_tip", 65555},
@@ -531,6 +532,21 @@ TEST(UiPack, TranslationHasEveryEntryWithItsExactText)
         {"创建线程失败", "Create thread failed"},
         {"播放失败，未找到资源！", "Play failed, no resource found!"},
         {"提示", "Prompt"},
+        {"取消", "Cancel"},
+        {"中止", "Abort"},
+        {"重试", "Retry"},
+        {"是", "Yes"},
+        {"否", "No"},
+        {"忽略", "Ignore"},
+        {"显示窗口", "Show window"},
+        {"退出", "Exit"},
+        {"添加文件夹", "Add folder"},
+        {"添加音效", "Add sound"},
+        {"删除", "Delete"},
+        {"重命名", "Rename"},
+        {"取消收藏", "Remove from favourites"},
+        {"热键已经被其他特效占用，设置热键失败！", "This hotkey is taken by another sound; it was not set."},
+        {"请加上 Ctrl 或 Alt：此键用于打字", "Add Ctrl or Alt: typing needs this key"},
         // captions of the built-in sounds
         {"出场音效", "Come to the stage"},
         {"尴尬1", "Embarrass1"},
@@ -602,7 +618,6 @@ TEST(UiPack, TranslationHasEveryEntryWithItsExactText)
 
     // These stay as stored in the English interface.
     for (const char* untranslated :
-         {"取消", "显示窗口", "退出", "热键已经被其他特效占用，设置热键失败！",
-          "Data is being transmitted. Please wait", "Host", "MC", "Humor", "Human", "Living"})
+         {"Data is being transmitted. Please wait", "Host", "MC", "Humor", "Human", "Living"})
         EXPECT_FALSE(entries.count(untranslated)) << untranslated;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SHostWnd.h"
+#include "platform/ui/qt/QtAccessible.h"
 #include "platform/ui/qt/QtCompositorWatch.h"
 #include "platform/ui/qt/QtKeyMap.h"
 #include "platform/ui/qt/QtRenderTarget.h"
@@ -67,6 +68,7 @@ public:
     HostWidget(SHostWnd& host, const INativeWindow::Style& style)
         : host_(host), translucent_(style.translucent), fixedSize_(!style.resizable)
     {
+        qt::SetAccessibleHost(*this, host);
         Qt::WindowFlags flags = Qt::FramelessWindowHint | (style.toolWindow ? Qt::Tool : Qt::Window);
         setWindowFlags(flags);
         if (translucent_)
@@ -403,6 +405,8 @@ public:
         }
         return SImage(size.cx, size.cy, std::move(pixels));
     }
+
+    void OnFocusChanged(SWindow* wnd) override { qt::NotifyAccessibleFocus(*widget_, wnd); }
 
 private:
     // A window that is not resizable tells the window manager so: its

@@ -43,7 +43,7 @@ Point SliderAt(int volume) { return {66 + volume * 3 / 2, 466}; }
 
 // The hotkey dialog: the key input field and OK.
 constexpr Point kDialogInput{169, 61};
-constexpr Point kDialogOk{271, 105};
+constexpr Point kDialogOk{271, 131};
 
 // The context menu: items of 26 pixels inside a margin of 5.
 constexpr int kMenuItemHeight = 26;
@@ -60,11 +60,34 @@ std::vector<int16_t> Clip(const char* name)
 
 class BoardE2ETest : public testing::Test {
 protected:
+    // One accessibility bus for the suite, on the stack's session bus.
+    static void SetUpTestSuite()
+    {
+        a11yBus_ = new ChildProcess;
+        if (!a11yBus_->start({JT6_A11Y_BUS}, {}, testing::TempDir() + "a11y-bus.log"))
+            return;
+        int rc = -1;
+        runCommand({"gdbus", "wait", "--session", "--timeout", "10", "org.a11y.Bus"}, &rc);
+        if (rc != 0)
+            a11yBus_->signal(SIGTERM);
+    }
+    static void TearDownTestSuite()
+    {
+        if (a11yBus_->running()) {
+            a11yBus_->signal(SIGTERM);
+            (void)a11yBus_->wait(10s);
+        }
+        delete a11yBus_;
+        a11yBus_ = nullptr;
+    }
+
     void SetUp() override
     {
+        ASSERT_TRUE(a11yBus_->running()) << "the accessibility bus did not start (at-spi2-core)";
         ASSERT_TRUE(x_.Connected()) << "needs the test stack's X server";
         ASSERT_TRUE(sink_.loaded()) << "needs the test stack's sound server";
-        session_ = std::make_unique<jt6test::UserSession>(std::vector<std::string>{"PULSE_SINK=" + sink_.name()});
+        session_ = std::make_unique<jt6test::UserSession>(
+            std::vector<std::string>{"PULSE_SINK=" + sink_.name(), "QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"});
         program_ = session_->start(JT6_PROGRAM);
         window_ = jt6test::WaitForShownWindow(program_.pid());
         ASSERT_NE(window_, 0u);
@@ -195,6 +218,42 @@ protected:
         return x_.Grab({area.x + at.x - 50, area.y + at.y - 8, 100, 16});
     }
 
+    // The screen reader's client on the program (a11y_client.py); its exit code in *rc.
+    std::string A11y(std::vector<std::string> args, int* rc = nullptr)
+    {
+        args.insert(args.begin(), {"/usr/bin/python3", JT6_A11Y_CLIENT, std::to_string(program_.pid())});
+        return runCommand(args, rc);
+    }
+    // The accessibility tree once the program is on the bus: role, name,
+    // states and value of every object.
+    struct A11yObject {
+        std::string role, name, states, value;
+    };
+    std::vector<A11yObject> A11yTree()
+    {
+        std::string out;
+        EXPECT_TRUE(x_.WaitOnScreen(
+            [&] {
+                int rc = -1;
+                out = A11y({"tree"}, &rc);
+                return rc == 0;
+            },
+            10s))
+            << "the program is not on the accessibility bus";
+        std::vector<A11yObject> objects;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            std::vector<std::string> f;
+            std::istringstream fields(line);
+            for (std::string v; std::getline(fields, v, '\t');)
+                f.push_back(v);
+            if (f.size() == 5)
+                objects.push_back({f[1], f[2], f[3], f[4]});
+        }
+        return objects;
+    }
+
+    static inline ChildProcess* a11yBus_ = nullptr;
     XProbe x_;
     jt6test::PrivateSink sink_;
     jt6test::SinkRecorder recorder_{sink_.name()};
@@ -216,6 +275,87 @@ TEST_F(BoardE2ETest, AClickPlaysItsClipAndStopOrSpaceSilencesIt)
     Click(ButtonAt(0));
     const jt6test::ClipMatch again = ExpectHeard(RecordSound(from, 1.0), "ZCR_CCYX", kDefaultVolume, from);
     ExpectStopped(again, "ZCR_CCYX", [] { Key("space"); });
+}
+
+TEST_F(BoardE2ETest, TabToASoundAndReturnPlaysIt)
+{
+    // The close button comes first, then the sounds of the Host tab.
+    Key("Tab");
+    Key("Tab");
+    std::size_t from = Recorded();
+    Key("Return");
+    const jt6test::ClipMatch first = ExpectHeard(RecordSound(from, 1.0), "ZCR_CCYX", kDefaultVolume, from);
+    // Space stops (the board's meaning while hotkeys are on) and keeps the focus;
+    // Right moves to the next sound of the row, and the keypad's Enter plays it.
+    ExpectStopped(first, "ZCR_CCYX", [] { Key("space"); });
+    Key("Right");
+    from = Recorded();
+    Key("KP_Enter");
+    ExpectHeard(RecordSound(from, 1.0), "ZCR_GG1", kDefaultVolume, from);
+}
+
+TEST_F(BoardE2ETest, HoveringStopShowsItsTip)
+{
+    const std::vector<std::uint32_t> before = VisibleWindowsOf(program_.pid());
+    runCommand({"xdotool", "mousemove", "--sync", "--window", std::to_string(window_), std::to_string(kStop.x),
+                std::to_string(kStop.y)});
+    const XProbe::Rect tip = WaitForNewWindow(before);
+    EXPECT_GT(tip.width, 0);
+    const std::string names =
+        runCommand({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program_.pid()), "--name", "^Stop$"});
+    EXPECT_FALSE(names.empty()) << "no window named Stop";
+    // Leaving the button hides it again.
+    runCommand({"xdotool", "mousemove", "--sync", "--window", std::to_string(window_), "200", "30"});
+    EXPECT_TRUE(x_.WaitOnScreen([&] { return VisibleWindowsOf(program_.pid()).size() == before.size(); }, 10s))
+        << "the tip stays after the pointer left";
+}
+
+TEST_F(BoardE2ETest, ScreenReadersSeeTheTabsTheSoundsAndTheControls)
+{
+    const std::vector<A11yObject> tree = A11yTree();
+    std::vector<std::string> tabs, buttons;
+    for (const A11yObject& o : tree) {
+        if (o.role == "page tab")
+            tabs.push_back(o.name);
+        if (o.role == "push button")
+            buttons.push_back(o.name);
+    }
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Host", "MC", "Humor", "Human", "Living"}));
+    for (const char* name : {"Close", "Come to the stage", "Embarrass1", "Embarrass2", "Slight applause", "Stop"})
+        EXPECT_NE(std::find(buttons.begin(), buttons.end(), name), buttons.end()) << name;
+    const auto byRole = [&](const char* role) {
+        auto it = std::find_if(tree.begin(), tree.end(), [&](const A11yObject& o) { return o.role == role; });
+        return it != tree.end() ? *it : A11yObject{};
+    };
+    EXPECT_EQ(byRole("frame").name, "VELKOR JT6");
+    EXPECT_EQ(byRole("slider").value, std::to_string(kDefaultVolume));
+    EXPECT_EQ(byRole("progress bar").value, "0");
+    EXPECT_EQ(byRole("check box").name, "Hotkey");
+    EXPECT_NE(byRole("check box").states.find("checked"), std::string::npos);
+
+    // The keyboard focus is the screen reader's too.
+    Key("Tab");
+    Key("Tab");
+    for (const A11yObject& o : A11yTree())
+        if (o.name == "Come to the stage")
+            EXPECT_NE(o.states.find("focused"), std::string::npos) << o.states;
+}
+
+TEST_F(BoardE2ETest, TheDefaultActionOfASoundPlaysItAndTheSliderSetsTheVolume)
+{
+    ASSERT_FALSE(A11yTree().empty());
+    std::size_t from = Recorded();
+    int rc = -1;
+    A11y({"action", "Embarrass2"}, &rc);
+    EXPECT_EQ(rc, 0);
+    ExpectHeard(RecordSound(from, 1.0), "ZCR_GG2", kDefaultVolume, from);
+
+    A11y({"setvalue", "role=slider", "40"}, &rc);
+    EXPECT_EQ(rc, 0);
+    ASSERT_TRUE(WaitForSettings(
+        settingsPath(), [](const SettingsFile& f) { return f.number("Config", "Volume") == 40; }, 10s))
+        << "the slider's new value did not reach the volume setting";
+    EXPECT_EQ(A11y({"value", "role=slider"}), "40\n");
 }
 
 TEST_F(BoardE2ETest, TheVolumeSliderSetsTheLevelAndIsStored)

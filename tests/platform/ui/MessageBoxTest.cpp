@@ -71,6 +71,23 @@ TEST_F(MessageBoxTest, CloseButtonReturnsTwo)
     EXPECT_EQ(result, IDCANCEL);
 }
 
+TEST_F(MessageBoxTest, ReturnPressesTheFirstButtonAndEscapeReturnsTwo)
+{
+    const struct {
+        UINT type;
+        UINT key;
+        int result;
+    } cases[] = {
+        {MB_OK, VK_RETURN, IDOK},        {MB_YESNO, VK_RETURN, IDYES}, {MB_OK, VK_ESCAPE, IDCANCEL},
+        {MB_YESNO, VK_ESCAPE, IDCANCEL}, {MB_OK, VK_SPACE, IDOK},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " key " << c.key);
+        SMessageBoxImpl box("LAYOUT:XML_MSGBOX");
+        EXPECT_EQ(Run(box, c.type, [&] { box.InjectKeyDown(c.key); }), c.result);
+    }
+}
+
 TEST_F(MessageBoxTest, ThreeButtonTypeUsesTheThirdPageAndReturnsThePressedId)
 {
     SMessageBoxImpl box("LAYOUT:XML_MSGBOX");
