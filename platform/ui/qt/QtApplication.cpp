@@ -3,6 +3,7 @@
 // (QtEventLoopBackend.cpp).
 #include "platform/ui/INativeApplication.h"
 #include "platform/ui/SApplication.h"
+#include "platform/ui/SFont.h"
 #include "platform/ui/UiLog.h"
 #include "platform/ui/qt/QtEventLoopBackend.h"
 #include "platform/ui/qt/QtFontWarmUp.h"
@@ -78,12 +79,15 @@ public:
             fonts_->Wait();
     }
 
+    STextExtentCache& TextExtents() { return extents_; }
+
 private:
     std::vector<char*> args_;
     int argc_ = 0;
     bool valid_ = false;
     std::unique_ptr<qt::FontWarmUp> fonts_;
     std::unique_ptr<QApplication> qapp_;
+    STextExtentCache extents_;
 };
 
 } // namespace
@@ -93,11 +97,11 @@ std::unique_ptr<INativeApplication> CreateNativeApplication(int argc, char** arg
     return std::make_unique<QtNativeApplication>(argc, argv);
 }
 
-void qt::AwaitFontWarmUp()
+STextExtentCache* qt::TextExtents()
 {
     // The only native side there is: this backend's.
-    if (SApplication* app = SApplication::Instance())
-        static_cast<const QtNativeApplication&>(app->GetNative()).AwaitFonts();
+    SApplication* app = SApplication::Instance();
+    return app ? &static_cast<QtNativeApplication&>(app->GetNative()).TextExtents() : nullptr;
 }
 
 } // namespace SOUI
