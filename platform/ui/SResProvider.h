@@ -2,6 +2,7 @@
 
 #include "platform/core/ResourcePack.h"
 #include "platform/ui/SImage.h"
+#include "platform/ui/SImageDecodeQueue.h"
 
 #include <map>
 #include <span>
@@ -38,7 +39,8 @@ public:
                                std::string_view defaultType = "LAYOUT") const;
 
     // The image at `address` (default type "IMG"), made once and shared; a
-    // PNG's pixels are decoded when first drawn. nullptr, with an error
+    // PNG's pixels are decoded on a worker thread from now on, ready for its
+    // first drawing. nullptr, with an error
     // logged, when it is missing or no image.
     [[nodiscard]] SImagePtr LoadImage(std::string_view address) const;
     // An icon: "ICON_LOGO" or "ICON_LOGO:16" (an "ICON" resource holding a
@@ -46,9 +48,14 @@ public:
     // can). nullptr when there is none.
     [[nodiscard]] SImagePtr LoadIcon(std::string_view address) const;
 
+    // Ends the decoding of images on the worker (before the backend goes);
+    // images not decoded yet decode on first use.
+    void StopDecoding() { decoder_.Stop(); }
+
 private:
     std::vector<ResourcePack> packs_;
     mutable std::map<std::string, SImagePtr> images_;
+    mutable SImageDecodeQueue decoder_;
 };
 
 } // namespace SOUI
