@@ -97,9 +97,15 @@ std::unique_ptr<INativeApplication> CreateNativeApplication(int argc, char** arg
     return std::make_unique<QtNativeApplication>(argc, argv);
 }
 
-STextExtentCache* qt::TextExtents()
+void qt::AwaitFontWarmUp()
 {
     // The only native side there is: this backend's.
+    if (SApplication* app = SApplication::Instance())
+        static_cast<const QtNativeApplication&>(app->GetNative()).AwaitFonts();
+}
+
+STextExtentCache* qt::TextExtents()
+{
     SApplication* app = SApplication::Instance();
     return app ? &static_cast<QtNativeApplication&>(app->GetNative()).TextExtents() : nullptr;
 }

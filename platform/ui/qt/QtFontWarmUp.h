@@ -12,9 +12,9 @@ namespace SOUI::qt {
 // on a worker thread while the rest of the start-up goes on, so that the
 // first text measurement does not pay for it on the UI thread. The worker
 // touches fontconfig only, never Qt, so it may run before and while Qt starts.
-// Nothing on the UI thread waits for it: fontconfig makes its configuration
-// once, and a caller that comes before the worker is done loads its own and
-// keeps whichever was made first.
+// fontconfig's first initialisation must not run on two threads at once
+// (its internal locks are set up without synchronisation), so a text
+// measurement that comes before the worker is done waits for it.
 // It is detached and reports through a future: a process that never measures
 // text and never destroys its application leaves no unjoined thread behind.
 class FontWarmUp {
@@ -30,6 +30,10 @@ public:
 private:
     std::shared_future<void> loaded_;
 };
+
+// Waits for the font warm-up of the running application, when there is one.
+// Called before Qt resolves a font for the first time.
+void AwaitFontWarmUp();
 
 // The text extents measured so far in the running application, or nullptr
 // when there is none. UI thread only.

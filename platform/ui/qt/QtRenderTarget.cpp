@@ -16,6 +16,7 @@ QImage WrapImage(const SImage& image)
 
 QFont ToQFont(const SFontDesc& font)
 {
+    AwaitFontWarmUp();
     QFont f;
     if (!font.face.empty())
         f.setFamilies({QString::fromStdString(font.face)});
