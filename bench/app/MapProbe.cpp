@@ -1,6 +1,7 @@
 // Preloaded into a program under measurement (LD_PRELOAD): notes when the
 // program asks the X server to map a window and when it first puts pixels
-// into one after that, as CLOCK_MONOTONIC nanoseconds, one line each
+// into one (a toolkit may do so just before the map), as CLOCK_MONOTONIC
+// nanoseconds, one line each
 // ("map <ns>", "paint <ns>") in the file JT6_PROBE_FILE. With
 // JT6_PROBE_EXIT_AT_MAP=1 the process ends at the map request instead, so
 // that callgrind counts the instructions up to it.
@@ -50,7 +51,7 @@ void OnMap()
 
 void OnPixels(const char* how)
 {
-    if (mapped.load() && !painted.exchange(true)) {
+    if (!painted.exchange(true)) {
         Note("paint");
         if (std::getenv("JT6_PROBE_VERBOSE"))
             std::fprintf(stderr, "probe: first paint through %s\n", how);

@@ -70,6 +70,11 @@ ProbeTimes ProgramRun::ReadProbe() const
         const double ms = double(ns - spawnNs) / 1e6;
         (what == "map" ? times.mapMs : times.paintMs) = ms;
     }
+    // Pixels put before the map are seen at the map.
+    if (times.mapMs == 0)
+        times.paintMs = 0;
+    else if (times.paintMs > 0 && times.paintMs < times.mapMs)
+        times.paintMs = times.mapMs;
     return times;
 }
 
@@ -93,7 +98,8 @@ bool ProgramRun::StartAndWaitPainted(const std::string& probeLibrary, std::chron
     while (std::chrono::steady_clock::now() < deadline) {
         if (ReadProbe().paintMs > 0)
             return true;
-        if (!RunFor(std::chrono::milliseconds(1)))
+        // A poll cut short by a signal is no end of the program: ask.
+        if (!RunFor(std::chrono::milliseconds(1)) && Ended())
             return false;
     }
     return false;

@@ -25,7 +25,7 @@ struct ProgramLaunch {
 };
 
 // The moments MapProbe noted in a run, from the spawn, in milliseconds; 0
-// when it noted none.
+// when it noted none. A paint is never earlier than the map.
 struct Instructions {
     double mainThread = 0;
     double allThreads = 0;
