@@ -80,6 +80,9 @@ bool InitToolkit(ShellState& shell)
     RegisterProgramControls(app);
     // Hotkey texts show the punctuation keys as the user's keyboard labels them.
     app.SetKeyCharLookup([](UINT vk) { return FirstCodePoint(jt6os::KeyboardCharacterForVirtualKey(vk)); });
+    // The skins' images decode on a worker while the window is built; the
+    // application object stops it before the toolkit goes.
+    app.Resources().DecodeImagesInBackground();
     app.AddResourcePack(jt6pack_Clips());
     app.AddResourcePack(jt6pack_Ui());
 

@@ -13,6 +13,7 @@
 #include "platform/ui/SHostWnd.h"
 #include "platform/ui/SProgress.h"
 #include "platform/ui/SSliderBar.h"
+#include "platform/ui/STabCtrl.h"
 
 using namespace SOUI;
 
@@ -22,6 +23,7 @@ constexpr std::string_view kBoardRootName = "moodwnd";
 constexpr std::string_view kProgressName = "progress_mood_play";
 constexpr std::string_view kSwitchName = "chk_enable_hotkey";
 constexpr std::string_view kSliderName = "slider_mood_volume";
+constexpr std::string_view kTabsName = "moodwndtab";
 
 // The tab (index into the catalogue's categories) that holds `id`, or -1.
 int TabOf(int id)
@@ -50,6 +52,11 @@ CUIEventHandler::~CUIEventHandler() { TearDown(); }
 bool CUIEventHandler::FilterMessage(const MSG& msg)
 {
     switch (msg.message) {
+    case kBuildTabsMessage:
+        if (msg.hwnd != mainHwnd_ || mainHwnd_ == 0)
+            return false;
+        BuildRemainingTabs();
+        return true;
     case WM_KEYDOWN:
         if (msg.wParam == VK_SPACE && hotkeys_.Enabled()) {
             playback_.StopSound();
@@ -113,10 +120,16 @@ void CUIEventHandler::Start(SHostWnd& host)
         if (!app || !ReadMoodItemLayout(*app, layoutName_, layout_))
             JT6_BOARD_ERROR("the layout " + layoutName_
                             + " gives no grid for the sound buttons; the default grid is used");
-        for (const SoundCategory& category : SoundCatalogue::Categories()) {
-            if (SWindow* view = boardRoot_->FindChildByName(category.scrollView))
-                BuildCategory(*view, category.firstId, category);
-        }
+        BuildShownTabs();
+        if (SWindow* tabs = boardRoot_->FindChildByName(kTabsName))
+            tabs->SubscribeEvent(EventTabSelChanged::EventID, [this](EventArgs&) {
+                BuildShownTabs();
+                return false;
+            });
+        // Queued behind the show of the window, so it is handled once the
+        // loop runs; a lost post leaves each tab to be built when first shown.
+        if (!PostMessage(mainHwnd_, kBuildTabsMessage))
+            JT6_BOARD_ERROR("the hidden tabs are built when they are first shown");
         progress_ = host.FindChildByName<SProgress>(kProgressName);
     }
     playback_.RestoreProgress();
@@ -227,11 +240,42 @@ void CUIEventHandler::AfterHotkeyEdit(int id)
 void CUIEventHandler::RebuildTabOf(int id)
 {
     const int tab = TabOf(id);
-    if (tab < 0 || !boardRoot_)
+    if (tab >= 0 && IsTabBuilt(static_cast<std::size_t>(tab)))
+        BuildTab(static_cast<std::size_t>(tab));
+}
+
+void CUIEventHandler::EnsureTabBuilt(std::size_t tabIndex)
+{
+    if (!IsTabBuilt(tabIndex))
+        BuildTab(tabIndex);
+}
+
+void CUIEventHandler::BuildRemainingTabs()
+{
+    for (std::size_t i = 0; i < SoundCatalogue::Categories().size(); ++i)
+        EnsureTabBuilt(i);
+}
+
+void CUIEventHandler::BuildTab(std::size_t tabIndex)
+{
+    const auto categories = SoundCatalogue::Categories();
+    if (!boardRoot_ || tabIndex >= categories.size())
         return;
-    const SoundCategory& category = SoundCatalogue::Categories()[static_cast<std::size_t>(tab)];
+    const SoundCategory& category = categories[tabIndex];
     if (SWindow* view = boardRoot_->FindChildByName(category.scrollView))
         BuildCategory(*view, category.firstId, category);
+}
+
+void CUIEventHandler::BuildShownTabs()
+{
+    if (!boardRoot_)
+        return;
+    const auto categories = SoundCatalogue::Categories();
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        const SWindow* view = boardRoot_->FindChildByName(categories[i].scrollView);
+        if (view && view->IsVisible(true))
+            EnsureTabBuilt(i);
+    }
 }
 
 void CUIEventHandler::BuildCategory(SWindow& view, int firstId, const SoundCategory& category)
@@ -311,6 +355,11 @@ void CUIEventHandler::SetProgressValue(int value)
 
 bool CUIEventHandler::SetButtonPlaying(int id, bool playing)
 {
+    // A sound of a tab not built yet (a hotkey) gets its button built now,
+    // after its playback has started, so that it shows as playing.
+    const int tab = TabOf(id);
+    if (playing && tab >= 0)
+        EnsureTabBuilt(static_cast<std::size_t>(tab));
     CJt6Button* button = FindButton(id);
     if (!button)
         return false;

@@ -53,6 +53,12 @@ struct BoardServices {
 // As a message filter of the UI loop it plays a sound for WM_HOTKEY with a
 // sound's id and stops it for Space while the hotkey switch is on.
 //
+// Start builds only the tab that is visible; the others are built once the
+// loop gets to kBuildTabsMessage, which Start posts to the main window, or
+// earlier when one is first shown or a sound of one plays. Every tab comes out
+// the same whenever it is built; the hotkeys of all sounds are registered at
+// start either way.
+//
 // Life: constructed with the main window, Start once the window exists,
 // then events, commands and timers, TearDown first in the window's close
 // path. UI thread only.
@@ -69,6 +75,8 @@ public:
     static constexpr unsigned kCmdLoadKeyC = 102;
     static constexpr std::string_view kMenuWithoutHotkey = "smenu:menu_mood_hotkey";
     static constexpr std::string_view kMenuWithHotkey = "smenu:menu_mood_hotkey2";
+    // Posted by Start to the main window: builds the tabs not built yet.
+    static constexpr SOUI::UINT kBuildTabsMessage = SOUI::WM_APP + 0x22;
 
     // `layoutName` is the main window's layout ("LAYOUT:XML_MAINWND"), read
     // for the grid of the sound buttons. `state` is the process's board record.
@@ -79,7 +87,8 @@ public:
 
     // The message filter: WM_KEYDOWN Space with the switch on stops the
     // sound; WM_HOTKEY with an id in 3600..4499 plays it. Returns whether the
-    // message was consumed.
+    // message was consumed. kBuildTabsMessage for the main window builds the
+    // remaining tabs and is consumed.
     virtual bool FilterMessage(const SOUI::MSG& msg);
     // A toolkit event of the main window: clicks on sound buttons (play) and
     // the stop button, the hotkey switch, the volume slider. Events of
@@ -88,7 +97,8 @@ public:
 
     bool PreTranslateMessage(SOUI::MSG* msg) override { return msg && FilterMessage(*msg); }
 
-    // Board start: reads the grid, builds the tabs, picks up the progress of
+    // Board start: reads the grid, builds the visible tab (and posts
+    // kBuildTabsMessage for the others), picks up the progress of
     // a sound that plays, sets the switch, installs the message filter,
     // registers the hotkeys when the switch is on and sets the volume slider.
     void Start(SOUI::SHostWnd& host);
@@ -110,8 +120,15 @@ public:
     void AssignHotkey(int id);
     void RemoveHotkey(int id);
     // Builds the tab's buttons again from the catalogue; the tab is chosen by
-    // the id's range. An id in no tab rebuilds nothing.
+    // the id's range. An id in no tab, or of a tab not built yet (it gets the
+    // current labels when it is built), rebuilds nothing.
     void RebuildTabOf(int id);
+    // Builds the tab with index `tabIndex` into the catalogue's categories
+    // unless it is built already.
+    void EnsureTabBuilt(std::size_t tabIndex);
+    // Builds every tab not built yet.
+    void BuildRemainingTabs();
+    bool IsTabBuilt(std::size_t tabIndex) const { return BuildCount(tabIndex) > 0; }
     // Destroys every item of `view` and creates one item per entry, ids from
     // `firstId`, placed by the grid.
     void BuildCategory(SOUI::SWindow& view, int firstId, const SoundCategory& category);
@@ -128,6 +145,9 @@ public:
 
 private:
     bool OnContextMenu(SOUI::EventArgs& evt);
+    // Builds the tabs whose scroll views are shown and not built yet.
+    void BuildShownTabs();
+    void BuildTab(std::size_t tabIndex);
     void AfterHotkeyEdit(int id);
     [[nodiscard]] SOUI::CJt6Button* FindButton(int id) const;
     void OnHotkeyPressed(int id, uint32_t modifiers, uint32_t virtualKey);

@@ -1,6 +1,8 @@
 // velkor-jt6 as a user starts it, beside a bare Qt frameless window of the
-// same size measured in the same run: the time from the spawn to the window
-// being shown, resident memory once started, and wake-ups while idle.
+// same size measured in the same run (and, for the start, a bare xcb window):
+// the time from the spawn to the map request and to the first paint, the
+// instructions to the map request, resident memory once started, and
+// wake-ups while idle.
 // Needs an X server with a window manager and a session bus (make bench runs
 // it under scripts/test-stack). JT6_BENCH_STARTS and JT6_BENCH_IDLE_SECONDS
 // change the number of starts and the length of the idle period.
@@ -24,25 +26,20 @@ using jt6test::WindowWatch;
 namespace {
 
 constexpr auto kShowTimeout = 30s;
+constexpr auto kPaintTimeout = 5s;
 // Time a shown program is left alone before it is measured: its start-up
 // timers run out and the window manager is done with the new window.
 constexpr auto kSettle = 1500ms;
 
 const ProgramLaunch kProgram{JT6_PROGRAM, "VELKOR JT6", {}};
 const ProgramLaunch kBare{JT6_BARE_WINDOW, "jt6 bare window", {"jt6 bare window"}};
+const ProgramLaunch kBareXcb{JT6_BARE_XCB_WINDOW, "jt6 bare xcb window", {"jt6 bare xcb window"}};
 
 int EnvCount(const char* name, int fallback)
 {
     const char* text = std::getenv(name);
     const int value = text ? std::atoi(text) : 0;
     return value > 0 ? value : fallback;
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 double MiB(long kib) { return double(kib) / 1024.0; }
@@ -76,40 +73,116 @@ bool Settle(benchmark::State& state, ProgramRun& run)
     return false;
 }
 
-// Process start to main window shown, median of JT6_BENCH_STARTS starts of
-// each program, taken in turns so that both see the same machine load.
-void BM_StartToWindowShown(benchmark::State& state)
+// The value below which a share `q` of the sorted `values` lies.
+double Quantile(std::vector<double> values, double q)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const double at = q * double(values.size() - 1);
+    const std::size_t low = std::size_t(at);
+    const std::size_t high = std::min(low + 1, values.size() - 1);
+    return values[low] + (values[high] - values[low]) * (at - double(low));
+}
+
+double Median(std::vector<double> values) { return Quantile(std::move(values), 0.5); }
+
+struct Spread {
+    std::vector<double> map, paint;
+};
+
+void ReportSpread(benchmark::State& state, const std::string& name, const Spread& spread)
+{
+    state.counters[name + "_map_ms"] = Quantile(spread.map, 0.5);
+    state.counters[name + "_map_q1"] = Quantile(spread.map, 0.25);
+    state.counters[name + "_map_q3"] = Quantile(spread.map, 0.75);
+    state.counters[name + "_paint_ms"] = Quantile(spread.paint, 0.5);
+    state.counters[name + "_paint_q1"] = Quantile(spread.paint, 0.25);
+    state.counters[name + "_paint_q3"] = Quantile(spread.paint, 0.75);
+}
+
+// Process start to the map request and to the first pixels put into the
+// window (noted by MapProbe inside each process), JT6_BENCH_STARTS starts of
+// velkor-jt6, the bare Qt window and the bare xcb window, in an order that
+// rotates from round to round so that all three see the same machine load.
+void BM_StartToMapAndFirstPaint(benchmark::State& state)
 {
     WindowWatch watch;
     if (!Connected(state, watch))
         return;
+    const ProgramLaunch programs[] = {kProgram, kBare, kBareXcb};
+    const char* names[] = {"jt6", "qt", "xcb"};
     const int starts = EnvCount("JT6_BENCH_STARTS", 15);
     for (auto _ : state) {
-        std::vector<double> program, bare;
-        // One start of each first, not counted: it loads the libraries into the page cache.
-        for (int i = -1; i < starts; ++i) {
-            for (int turn = 0; turn < 2; ++turn) {
-                const bool programTurn = (turn == 0) == (i % 2 == 0);
-                ProgramRun run(programTurn ? kProgram : kBare);
-                if (!StartShown(state, run, watch))
+        Spread spread[3];
+        int unseenPaints[3] = {};
+        // One round first, not counted: it loads the libraries into the page cache.
+        for (int round = -1; round < starts; ++round) {
+            for (int turn = 0; turn < 3; ++turn) {
+                const int which = (turn + (round + 3)) % 3;
+                ProgramRun run(programs[which]);
+                const bool painted = run.StartAndWaitPainted(JT6_MAP_PROBE, kPaintTimeout);
+                const ProbeTimes times = run.Probed();
+                if (times.mapMs <= 0) {
+                    std::cerr << programs[which].path << ": no map request; its output:\n" << run.Log() << '\n';
+                    state.SkipWithError("a program did not map its window");
                     return;
-                if (i >= 0)
-                    (programTurn ? program : bare).push_back(run.StartToShown().count());
+                }
+                // A start whose first paint the probe did not see in time
+                // (now and then the bare Qt window's, cause not found yet)
+                // is counted apart and left out of the figures.
+                if (!painted)
+                    ++unseenPaints[which];
+                if (round >= 0 && painted) {
+                    spread[which].map.push_back(times.mapMs);
+                    spread[which].paint.push_back(times.paintMs);
+                }
                 run.Stop();
             }
         }
-        const double programMs = Median(program), bareMs = Median(bare);
-        state.SetIterationTime(programMs / 1000.0);
-        state.counters["jt6_ms"] = programMs;
-        state.counters["bare_ms"] = bareMs;
-        state.counters["jt6_min_ms"] = *std::min_element(program.begin(), program.end());
-        state.counters["bare_min_ms"] = *std::min_element(bare.begin(), bare.end());
-        state.counters["ratio"] = programMs / bareMs;
+        for (int which = 0; which < 3; ++which) {
+            ReportSpread(state, names[which], spread[which]);
+            state.counters[std::string(names[which]) + "_unseen_paints"] = unseenPaints[which];
+        }
+        const double mapRatio = Quantile(spread[0].map, 0.5) / Quantile(spread[1].map, 0.5);
+        const double paintRatio = Quantile(spread[0].paint, 0.5) / Quantile(spread[1].paint, 0.5);
+        state.SetIterationTime(Quantile(spread[0].map, 0.5) / 1000.0);
+        state.counters["map_ratio_qt"] = mapRatio;
+        state.counters["paint_ratio_qt"] = paintRatio;
         state.SetLabel(std::to_string(starts)
-                       + " starts each; target ratio <= 1.3: " + (programMs <= 1.3 * bareMs ? "met" : "MISSED"));
+                       + " starts each; map <= 1.2x bare Qt: " + (mapRatio <= 1.2 ? "met" : "MISSED")
+                       + ", first paint <= 1.3x: " + (paintRatio <= 1.3 ? "met" : "MISSED"));
     }
 }
-BENCHMARK(BM_StartToWindowShown)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToMapAndFirstPaint)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Instructions from the start to the map request, counted by callgrind on
+// the main thread and on all threads together, with MapProbe ending each program at its map request: a figure
+// that repeats from run to run whatever the machine's load.
+void BM_InstructionsToMap(benchmark::State& state)
+{
+    WindowWatch watch;
+    if (!Connected(state, watch))
+        return;
+    const ProgramLaunch programs[] = {kProgram, kBare, kBareXcb};
+    const char* names[] = {"jt6", "qt", "xcb"};
+    for (auto _ : state) {
+        Instructions instructions[3];
+        for (int which = 0; which < 3; ++which) {
+            ProgramRun run(programs[which]);
+            instructions[which] = run.InstructionsToMap(JT6_MAP_PROBE, std::chrono::minutes(5));
+            if (instructions[which].mainThread <= 0) {
+                std::cerr << programs[which].path << " under callgrind:\n" << run.Log() << '\n';
+                state.SkipWithError("callgrind gave no count (is valgrind installed?)");
+                return;
+            }
+            state.counters[std::string(names[which]) + "_main_Minstr"] = instructions[which].mainThread / 1e6;
+            state.counters[std::string(names[which]) + "_all_Minstr"] = instructions[which].allThreads / 1e6;
+        }
+        state.counters["main_ratio_qt"] = instructions[0].mainThread / instructions[1].mainThread;
+    }
+}
+BENCHMARK(BM_InstructionsToMap)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Resident memory once the window is shown and the program has settled,
 // median of three starts of each program.

@@ -21,6 +21,19 @@ struct ProgramLaunch {
     std::string path;
     std::string title; // WM_NAME of the window that counts as shown
     std::vector<std::string> args;
+    std::vector<std::string> env; // "NAME=value" entries added to the environment
+};
+
+// The moments MapProbe noted in a run, from the spawn, in milliseconds; 0
+// when it noted none. A paint is never earlier than the map.
+struct Instructions {
+    double mainThread = 0;
+    double allThreads = 0;
+};
+
+struct ProbeTimes {
+    double mapMs = 0;
+    double paintMs = 0;
 };
 
 class ProgramRun {
@@ -36,6 +49,15 @@ public:
     // window's arrival is StartToShown().
     [[nodiscard]] bool StartAndWaitShown(jt6test::WindowWatch& watch, std::chrono::milliseconds timeout);
     std::chrono::duration<double, std::milli> StartToShown() const { return startToShown_; }
+
+    // Starts the program with MapProbe preloaded and waits until it has
+    // painted its window for the first time (or ended, or `timeout` passed).
+    [[nodiscard]] bool StartAndWaitPainted(const std::string& probeLibrary, std::chrono::milliseconds timeout);
+    ProbeTimes Probed() const;
+
+    // Runs the program under callgrind with MapProbe preloaded to end it at
+    // its map request; the instructions it ran, 0 when that failed.
+    Instructions InstructionsToMap(const std::string& probeLibrary, std::chrono::milliseconds timeout);
 
     const ProgramLaunch& Launch() const { return launch_; }
     int Pid() const { return child_.pid(); }
@@ -53,11 +75,15 @@ public:
     std::string Log() const;
 
 private:
+    std::vector<std::string> Environment() const;
+    ProbeTimes ReadProbe() const;
+
     ProgramLaunch launch_;
     std::filesystem::path root_;
     jt6test::ChildProcess child_;
     int pidfd_ = -1;
     std::chrono::duration<double, std::milli> startToShown_{0};
+    std::chrono::steady_clock::time_point started_{};
 };
 
 } // namespace jt6bench

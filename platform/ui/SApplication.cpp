@@ -42,6 +42,8 @@ SApplication::~SApplication()
     // Not found any more from here on: posts fail, Instance() is nullptr.
     windows_->Uninstall();
     loop_.reset();
+    // The image decoder's worker uses the backend's decoders.
+    resources_.StopDecoding();
     native_.reset();
 }
 

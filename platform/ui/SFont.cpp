@@ -2,6 +2,8 @@
 
 #include "platform/ui/TextParse.h"
 
+#include <functional>
+
 namespace SOUI {
 
 void ApplyFontModifiers(SFontDesc& font, std::string_view spec)
@@ -35,6 +37,31 @@ void ApplyFontModifiers(SFontDesc& font, std::string_view spec)
             font.strike = text::ParseBool(value);
         }
     }
+}
+
+std::size_t STextExtentCache::KeyHash::operator()(const Key& key) const
+{
+    const SFontDesc& f = key.font;
+    std::size_t h = std::hash<std::string>{}(key.text);
+    auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<std::string>{}(f.face));
+    mix(std::size_t(f.size));
+    mix(std::size_t(f.bold) | std::size_t(f.italic) << 1 | std::size_t(f.underline) << 2 | std::size_t(f.strike) << 3);
+    mix(std::size_t(unsigned(key.maxWidth)));
+    return h;
+}
+
+CSize STextExtentCache::Get(std::string_view text, const SFontDesc& font, int maxWidth, const Measure& measure)
+{
+    // A width of 0 or below means no wrapping, whatever its value.
+    Key key{std::string(text), font, maxWidth > 0 ? maxWidth : 0};
+    if (const auto found = extents_.find(key); found != extents_.end())
+        return found->second;
+    if (extents_.size() >= kCapacity)
+        extents_.clear();
+    const CSize extent = measure(text, font, maxWidth);
+    extents_.emplace(std::move(key), extent);
+    return extent;
 }
 
 } // namespace SOUI

@@ -1,6 +1,7 @@
 #include "platform/ui/SImage.h"
 
 #include "platform/ui/ImageDecoder.h"
+#include "platform/ui/SImageDecodeQueue.h"
 #include "platform/ui/UiLog.h"
 
 #include <algorithm>
@@ -49,8 +50,8 @@ SImage::SImage(int width, int height, std::vector<std::uint32_t> pixels)
     }
 }
 
-SImage::SImage(int width, int height, std::span<const unsigned char> encoded)
-    : width_(width), height_(height), encoded_(encoded)
+SImage::SImage(int width, int height, std::shared_ptr<SDeferredDecode> pending)
+    : width_(width), height_(height), pending_(std::move(pending))
 {}
 
 SImage SImage::Filled(int width, int height, std::uint32_t premultipliedArgb)
@@ -63,10 +64,10 @@ SImage SImage::Filled(int width, int height, std::uint32_t premultipliedArgb)
 
 const std::vector<std::uint32_t>& SImage::DecodedPixels() const
 {
-    if (encoded_.empty())
+    if (!pending_)
         return pixels_;
-    SImage decoded = detail::DecodeStillImage(encoded_);
-    encoded_ = {};
+    SImage decoded = pending_->Take();
+    pending_.reset();
     if (decoded.width_ == width_ && decoded.height_ == height_) {
         pixels_ = std::move(decoded.pixels_);
     } else {
@@ -94,12 +95,15 @@ SImagePtr DecodeImage(std::span<const unsigned char> bytes)
     return std::make_shared<const SImage>(std::move(image));
 }
 
-SImagePtr DecodeImageOnFirstUse(std::span<const unsigned char> bytes)
+SImagePtr DecodeImageOnFirstUse(std::span<const unsigned char> bytes, SImageDecodeQueue* queue)
 {
     int width = 0, height = 0;
     if (!ReadPngHeaderSize(bytes, width, height))
         return DecodeImage(bytes);
-    return std::shared_ptr<const SImage>(new SImage(width, height, bytes));
+    auto pending = std::make_shared<SDeferredDecode>(bytes);
+    if (queue)
+        queue->Add(pending);
+    return std::shared_ptr<const SImage>(new SImage(width, height, std::move(pending)));
 }
 
 SPixel Unpremultiply(std::uint32_t p)

@@ -9,14 +9,19 @@
 
 namespace SOUI {
 
+class SDeferredDecode;
+class SImageDecodeQueue;
+
 // A bitmap: premultiplied ARGB pixels, 32 bits each as 0xAARRGGBB in native
 // byte order, rows without padding. Immutable once made; skins share images
 // through SImagePtr.
 //
 // An image made by DecodeImageOnFirstUse knows its size from the start and
-// decodes its pixels on the first call of Pixels() or PixelAt(), which every
-// drawing and conversion goes through. That first call changes the image's
-// hidden state: like every toolkit call it is made on the UI thread only.
+// gets its pixels on the first call of Pixels() or PixelAt(), which every
+// drawing and conversion goes through: decoded by then on a decode queue's
+// worker when one was given, else decoded at that call. That first call
+// changes the image's hidden state: like every toolkit call it is made on the
+// UI thread only.
 class SImage {
 public:
     SImage() = default;
@@ -34,14 +39,15 @@ public:
     std::uint32_t PixelAt(int x, int y) const;
 
 private:
-    friend std::shared_ptr<const SImage> DecodeImageOnFirstUse(std::span<const unsigned char> bytes);
-    SImage(int width, int height, std::span<const unsigned char> encoded);
+    friend std::shared_ptr<const SImage> DecodeImageOnFirstUse(std::span<const unsigned char> bytes,
+                                                               SImageDecodeQueue* queue);
+    SImage(int width, int height, std::shared_ptr<SDeferredDecode> pending);
     const std::vector<std::uint32_t>& DecodedPixels() const;
 
     int width_ = 0;
     int height_ = 0;
-    // The encoded bytes while the pixels are still to be decoded, else empty.
-    mutable std::span<const unsigned char> encoded_;
+    // The decoding still to be collected, else null.
+    mutable std::shared_ptr<SDeferredDecode> pending_;
     mutable std::vector<std::uint32_t> pixels_;
 };
 
@@ -52,10 +58,11 @@ using SImagePtr = std::shared_ptr<const SImage>;
 SImagePtr DecodeImage(std::span<const unsigned char> bytes);
 
 // The same for bytes that outlive the image (resources built into the
-// program): a PNG gets its size from its header now and its pixels when they
-// are first used; anything else is decoded now. A PNG whose pixels then fail
-// to decode logs one error and stays a transparent image of its header's size.
-SImagePtr DecodeImageOnFirstUse(std::span<const unsigned char> bytes);
+// program): a PNG gets its size from its header now and its pixels on
+// `queue`'s worker (borrowed; without one, when they are first used);
+// anything else is decoded now. A PNG whose pixels then fail to decode logs
+// one error and stays a transparent image of its header's size.
+SImagePtr DecodeImageOnFirstUse(std::span<const unsigned char> bytes, SImageDecodeQueue* queue = nullptr);
 
 // Straight-alpha components of a premultiplied pixel, for tests and
 // colorizing skins.

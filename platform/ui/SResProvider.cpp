@@ -75,7 +75,7 @@ SImagePtr SResProvider::LoadImage(std::string_view address) const
         SOUI_LOG_ERROR("image resource not found: " + std::string(address));
         return nullptr;
     }
-    SImagePtr img = DecodeImageOnFirstUse(e->bytes());
+    SImagePtr img = DecodeImageOnFirstUse(e->bytes(), background_ ? &decoder_ : nullptr);
     if (!img) {
         SOUI_LOG_ERROR("resource is not a decodable image: " + std::string(address));
         return nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/core/ResourcePack.h"
 #include "platform/ui/SImage.h"
+#include "platform/ui/SImageDecodeQueue.h"
 
 #include <map>
 #include <span>
@@ -38,7 +39,8 @@ public:
                                std::string_view defaultType = "LAYOUT") const;
 
     // The image at `address` (default type "IMG"), made once and shared; a
-    // PNG's pixels are decoded when first drawn. nullptr, with an error
+    // PNG's pixels are decoded when first drawn, or with background decoding
+    // on, on a worker thread from now on, ready for the first drawing. nullptr, with an error
     // logged, when it is missing or no image.
     [[nodiscard]] SImagePtr LoadImage(std::string_view address) const;
     // An icon: "ICON_LOGO" or "ICON_LOGO:16" (an "ICON" resource holding a
@@ -52,9 +54,23 @@ public:
     // The icon sizes looked for.
     static constexpr int kIconSizes[] = {16, 20, 22, 24, 32, 40, 48, 64, 96, 128, 256};
 
+    // Images loaded from now on decode on a worker thread. Whoever turns it
+    // on makes sure StopDecoding runs before the process exits (the
+    // application object does): the backend's decoders are torn down at exit.
+    void DecodeImagesInBackground() { background_ = true; }
+    // Ends the decoding of images on the worker (before the backend goes);
+    // images not decoded yet decode on first use.
+    void StopDecoding()
+    {
+        background_ = false;
+        decoder_.Stop();
+    }
+
 private:
     std::vector<ResourcePack> packs_;
     mutable std::map<std::string, SImagePtr> images_;
+    mutable SImageDecodeQueue decoder_;
+    bool background_ = false;
 };
 
 } // namespace SOUI

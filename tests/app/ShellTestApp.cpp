@@ -12,6 +12,10 @@ ShellState& TestShell()
         auto* s = new ShellState;
         if (!InitToolkit(*s))
             std::abort();
+        // This shell lives until the process exits and is never shut down,
+        // so its images decode on first use: a decoding worker must not
+        // outlive the backend's decoders, which go at exit.
+        s->app->Resources().StopDecoding();
         return s;
     }();
     return *shell;

@@ -66,10 +66,22 @@ protected:
         fs::remove_all(folder);
     }
 
+    // Starts the board as the program does and lets the loop run, which
+    // builds the tabs that were not visible.
     void Start()
+    {
+        StartWithoutLoop();
+        App().ProcessPendingEvents();
+        host.UpdateLayout();
+    }
+    // Starts the board with only the tab `visibleTab` shown; the loop has not
+    // run yet, so the other tabs are not built.
+    void StartWithoutLoop(int visibleTab = 0)
     {
         ASSERT_NE(host.Create(), 0u);
         host.board = &board;
+        if (visibleTab != 0)
+            EXPECT_TRUE(host.FindChildByName<STabCtrl>("moodwndtab")->SetCurSel(visibleTab));
         board.Start(host);
         host.UpdateLayout();
     }
@@ -160,6 +172,131 @@ TEST_F(BoardUiTest, FiveTabsOfButtonsTwoPerRow)
         EXPECT_EQ(third.left, first.left);
         EXPECT_EQ(third.top, first.bottom);
     }
+}
+
+// What a built tab shows: per item the button's id, caption and label and
+// where the item and its button sit inside the scroll view.
+struct ItemShown {
+    int id;
+    std::string caption, label;
+    CRect item, button;
+    friend bool operator==(const ItemShown&, const ItemShown&) = default;
+};
+
+std::vector<ItemShown> TabShown(SWindow& view)
+{
+    const CRect origin = view.GetWindowRect();
+    auto relative = [&origin](CRect r) {
+        r.OffsetRect(-origin.left, -origin.top);
+        return r;
+    };
+    std::vector<ItemShown> shown;
+    for (std::size_t i = 0; i < view.GetChildrenCount(); ++i) {
+        SWindow* item = view.GetChild(i);
+        SWindow* button = item->GetChild(0);
+        shown.push_back({button->GetID(), button->GetWindowText(), item->GetChild(1)->GetWindowText(),
+                         relative(item->GetWindowRect()), relative(button->GetWindowRect())});
+    }
+    return shown;
+}
+
+TEST_F(BoardUiTest, OnlyTheVisibleTabIsBuiltBeforeTheLoopRuns)
+{
+    StartWithoutLoop(2);
+    EXPECT_EQ(BuildCounts(), (std::vector<int>{0, 0, 1, 0, 0}));
+    EXPECT_EQ(hotkeyRecord.registered.size(), 8u) << "the hotkeys of unbuilt tabs are registered at start";
+    EXPECT_EQ(Button(3600), nullptr);
+
+    // Showing a tab builds it; showing it again builds nothing more.
+    ShowTab(4);
+    ShowTab(2);
+    ShowTab(4);
+    EXPECT_EQ(BuildCounts(), (std::vector<int>{0, 0, 1, 0, 1}));
+    // A hotkey edit of an unbuilt tab leaves it to be built with the new label.
+    state.hotkeys.Set(4201, kCtrlShiftF5);
+    board.RebuildTabOf(4201);
+    EXPECT_EQ(BuildCounts(), (std::vector<int>{0, 0, 1, 0, 1}));
+
+    // The loop builds the rest once.
+    App().ProcessPendingEvents();
+    EXPECT_EQ(BuildCounts(), (std::vector<int>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(Label(4201), "Ctrl+Shift+F5");
+    EXPECT_TRUE(PostMessage(host.GetHwnd(), CUIEventHandler::kBuildTabsMessage));
+    App().ProcessPendingEvents();
+    EXPECT_EQ(BuildCounts(), (std::vector<int>{1, 1, 1, 1, 1}));
+}
+
+// Each tab built at start (it is the visible one) and each built later in
+// every way a tab gets built: the same items, captions, labels and places.
+TEST_F(BoardUiTest, ATabBuiltLateMatchesOneBuiltAtStart)
+{
+    state.hotkeys.Set(4003, kCtrlShiftF5);
+    Start();
+    std::vector<std::vector<ItemShown>> late;
+    for (int tab = 0; tab < 5; ++tab) {
+        ShowTab(tab);
+        late.push_back(TabShown(View(tab)));
+    }
+
+    enum class Late { Loop, Switch, Hotkey };
+    for (const Late way : {Late::Loop, Late::Switch, Late::Hotkey}) {
+        for (int tab = 1; tab < 5; ++tab) {
+            SCOPED_TRACE(std::string(kScrollViews[tab]) + " built late by way " + std::to_string(int(way)));
+            BoardHost other;
+            CUIEventHandler otherBoard{"LAYOUT:XML_MAINWND", state,
+                                       BoardServices{prompt, dialog, tips, menu, keys, clock, players.Factory(), {}}};
+            ASSERT_NE(other.Create(), 0u);
+            other.board = &otherBoard;
+            otherBoard.Start(other);
+            other.UpdateLayout();
+            ASSERT_FALSE(otherBoard.IsTabBuilt(std::size_t(tab)));
+            if (way == Late::Loop)
+                App().ProcessPendingEvents();
+            else if (way == Late::Hotkey)
+                EXPECT_TRUE(otherBoard.FilterMessage({other.GetHwnd(), WM_HOTKEY, WPARAM(late[tab][1].id), 0}));
+            EXPECT_TRUE(other.FindChildByName<STabCtrl>("moodwndtab")->SetCurSel(tab));
+            other.UpdateLayout();
+            EXPECT_EQ(otherBoard.BuildCount(std::size_t(tab)), 1);
+            EXPECT_EQ(TabShown(*other.FindChildByName(kScrollViews[tab])), late[tab]);
+            otherBoard.TearDown();
+            other.DestroyWindow();
+        }
+    }
+
+    // And the reverse: the tab visible at start against the same tab built late.
+    board.TearDown();
+    host.DestroyWindow();
+    for (int tab = 1; tab < 5; ++tab) {
+        SCOPED_TRACE(kScrollViews[tab]);
+        BoardHost first;
+        CUIEventHandler firstBoard{"LAYOUT:XML_MAINWND", state,
+                                   BoardServices{prompt, dialog, tips, menu, keys, clock, players.Factory(), {}}};
+        ASSERT_NE(first.Create(), 0u);
+        first.board = &firstBoard;
+        EXPECT_TRUE(first.FindChildByName<STabCtrl>("moodwndtab")->SetCurSel(tab));
+        firstBoard.Start(first);
+        first.UpdateLayout();
+        EXPECT_EQ(firstBoard.BuildCount(std::size_t(tab)), 1);
+        EXPECT_EQ(TabShown(*first.FindChildByName(kScrollViews[tab])), late[tab]);
+        firstBoard.TearDown();
+        first.DestroyWindow();
+    }
+    App().ProcessPendingEvents();
+}
+
+TEST_F(BoardUiTest, AHotkeyOfATabNotBuiltYetPlaysItsSoundAndMarksItsButton)
+{
+    state.hotkeys.Set(4205, kCtrlShiftF5);
+    StartWithoutLoop();
+    EXPECT_EQ(hotkeyRecord.registered.at(4205), std::make_pair(kHotkeyCtrl | kHotkeyShift, 0x74u));
+    ASSERT_FALSE(board.IsTabBuilt(3));
+
+    EXPECT_TRUE(board.FilterMessage({host.GetHwnd(), WM_HOTKEY, 4205, MAKELPARAM(kHotkeyCtrl | kHotkeyShift, 0x74)}));
+    EXPECT_EQ(players.log.calls.back(), "start");
+    ASSERT_NE(Button(4205), nullptr);
+    EXPECT_TRUE(Button(4205)->IsPlaying());
+    EXPECT_EQ(Label(4205), "Ctrl+Shift+F5");
+    EXPECT_EQ(BuildCounts(), (std::vector<int>{1, 0, 0, 1, 0}));
 }
 
 TEST_F(BoardUiTest, LabelsAndEnglishCaptions)

@@ -4,6 +4,7 @@
 // (QtEventLoopBackend.cpp).
 #include "platform/ui/INativeApplication.h"
 #include "platform/ui/SApplication.h"
+#include "platform/ui/SFont.h"
 #include "platform/ui/UiLog.h"
 #include "platform/ui/qt/QtCompositorWatch.h"
 #include "platform/ui/qt/QtEventLoopBackend.h"
@@ -126,6 +127,7 @@ public:
     }
 
     qt::CompositorWatch* Compositor() const { return compositor_.get(); }
+    STextExtentCache& TextExtents() { return extents_; }
 
 private:
     std::vector<char*> args_;
@@ -135,6 +137,7 @@ private:
     std::unique_ptr<QApplication> qapp_;
     std::unique_ptr<qt::CompositorWatch> compositor_;
     std::function<int()> onDisplayLost_;
+    STextExtentCache extents_;
 };
 
 void OnProcessExit()
@@ -161,6 +164,12 @@ qt::CompositorWatch* qt::TheCompositorWatch()
 {
     SApplication* app = SApplication::Instance();
     return app ? static_cast<const QtNativeApplication&>(app->GetNative()).Compositor() : nullptr;
+}
+
+STextExtentCache* qt::TextExtents()
+{
+    SApplication* app = SApplication::Instance();
+    return app ? &static_cast<QtNativeApplication&>(app->GetNative()).TextExtents() : nullptr;
 }
 
 } // namespace SOUI

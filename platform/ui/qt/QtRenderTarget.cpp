@@ -121,7 +121,9 @@ void QtRenderTarget::PopClip()
 
 namespace SOUI {
 
-CSize MeasureTextExtent(std::string_view text, const SFontDesc& font, int maxWidth)
+namespace {
+
+CSize MeasureWithQt(std::string_view text, const SFontDesc& font, int maxWidth)
 {
     QFontMetrics fm(qt::ToQFont(font));
     QString s = QString::fromUtf8(text.data(), qsizetype(text.size()));
@@ -131,6 +133,15 @@ CSize MeasureTextExtent(std::string_view text, const SFontDesc& font, int maxWid
     }
     QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::AlignLeft | Qt::AlignTop, s);
     return {r.width(), r.height()};
+}
+
+} // namespace
+
+CSize MeasureTextExtent(std::string_view text, const SFontDesc& font, int maxWidth)
+{
+    if (STextExtentCache* cache = qt::TextExtents())
+        return cache->Get(text, font, maxWidth, MeasureWithQt);
+    return MeasureWithQt(text, font, maxWidth);
 }
 
 } // namespace SOUI

@@ -2,6 +2,7 @@
 // pixels only when first drawn or read.
 #include "UiTestApp.h"
 
+#include "platform/ui/SImageDecodeQueue.h"
 #include "platform/ui/qt/QtRenderTarget.h"
 #include "tests/platform/audio/LogCapture.h"
 
@@ -87,6 +88,42 @@ TEST(DeferredImage, PngResourceDrawsTheSamePixelsAsAnEagerDecode)
     EXPECT_EQ(deferred->Size(), eager->Size());
     const CSize size = eager->Size();
     EXPECT_EQ(DrawOverRed(*deferred, size.cx, size.cy), DrawOverRed(*eager, size.cx, size.cy));
+}
+
+// Decoded on a queue's worker: the same pixels whether an image was drawn
+// after the worker decoded it, while the worker decoded it or while it was
+// still queued (the copies drawn in order meet all three), or after the
+// queue was gone; a corrupt body still logs one error.
+TEST(DeferredImage, ImagesFromADecodeQueueDrawTheSamePixelsHoweverTheRaceGoes)
+{
+    const std::span<const unsigned char> bytes = jt6test::UiTestApp().Resources().GetBytes("IMG:png_frame");
+    SImagePtr eager = DecodeImage(bytes);
+    ASSERT_NE(eager, nullptr);
+    const CSize size = eager->Size();
+    const std::vector<std::uint32_t> expected = DrawOverRed(*eager, size.cx, size.cy);
+    const Bytes corrupt = PngWithCorruptBody(4, 3);
+
+    enum class Race { DrawnWhileQueued, QueueGoneFirst };
+    for (const Race race : {Race::DrawnWhileQueued, Race::QueueGoneFirst}) {
+        SCOPED_TRACE(int(race));
+        auto queue = std::make_unique<SImageDecodeQueue>();
+        // Many copies, so that some are still queued when they are drawn.
+        std::vector<SImagePtr> images;
+        for (int i = 0; i < 40; ++i)
+            images.push_back(DecodeImageOnFirstUse(bytes, queue.get()));
+        jt6test::LogCapture log;
+        SImagePtr broken = DecodeImageOnFirstUse(corrupt, queue.get());
+        ASSERT_NE(broken, nullptr);
+        if (race == Race::QueueGoneFirst)
+            queue.reset(); // the worker finishes the decode in progress and ends
+        for (const SImagePtr& image : images) {
+            ASSERT_NE(image, nullptr);
+            ASSERT_EQ(image->Size(), size);
+            EXPECT_EQ(DrawOverRed(*image, size.cx, size.cy), expected);
+        }
+        EXPECT_EQ(broken->PixelAt(3, 2), 0u);
+        EXPECT_EQ(log.errors.size(), 1u);
+    }
 }
 
 // Bytes whose header is not a plain PNG header go to the eager decoder,

@@ -1,6 +1,7 @@
 #include "UiTestApp.h"
 
 #include "platform/ui/SCheckBox.h"
+#include "platform/ui/SFont.h"
 #include "platform/ui/SHostWnd.h"
 #include "platform/ui/SImageButton.h"
 #include "platform/ui/SSkinImgFrame.h"
@@ -244,6 +245,39 @@ TEST_F(Markup, ValueNotations)
     EXPECT_TRUE(font.bold);
     ApplyFontModifiers(font, "size:20, face:Noto Sans, bold:0, nonsense:3");
     EXPECT_EQ(font, (SFontDesc{"Noto Sans", 20}));
+}
+
+// Each of text, font and wrapping width tells extents apart; widths of 0
+// and below all mean no wrapping; a full cache starts over.
+TEST(TextExtentCache, MeasuresEachTextFontAndWidthOnce)
+{
+    STextExtentCache cache;
+    int measured = 0;
+    const STextExtentCache::Measure measure = [&measured](std::string_view text, const SFontDesc& font, int width) {
+        ++measured;
+        return CSize(int(text.size()) * font.size, width);
+    };
+    SFontDesc bold;
+    bold.bold = true;
+    SFontDesc larger;
+    larger.size = 20;
+    EXPECT_EQ(cache.Get("Host", {}, -1, measure), (CSize{48, -1}));
+    EXPECT_EQ(cache.Get("Host", {}, -1, measure), (CSize{48, -1}));
+    EXPECT_EQ(cache.Get("Host", {}, 0, measure), (CSize{48, -1})) << "0 and -1 both mean unwrapped";
+    EXPECT_EQ(measured, 1);
+    cache.Get("Hos", {}, -1, measure);
+    cache.Get("Host", bold, -1, measure);
+    cache.Get("Host", larger, -1, measure);
+    cache.Get("Host", {}, 100, measure);
+    EXPECT_EQ(measured, 5);
+    EXPECT_EQ(cache.Get("Host", larger, -1, measure), (CSize{80, -1}));
+    EXPECT_EQ(measured, 5);
+
+    for (std::size_t i = cache.size(); i < STextExtentCache::kCapacity; ++i)
+        cache.Get(std::to_string(i), {}, -1, measure);
+    EXPECT_EQ(cache.size(), STextExtentCache::kCapacity);
+    cache.Get("one more", {}, -1, measure);
+    EXPECT_EQ(cache.size(), 1u);
 }
 
 } // namespace
