@@ -75,7 +75,7 @@ void QvSlider::OnMouseMove(UINT, CPoint pt)
         if (length <= 0 || max_ <= min_)
             return;
         const int delta = vertical_ ? dragOrigin_.y - pt.y : pt.x - dragOrigin_.x;
-        long long v = static_cast<long long>(max_ - min_ + 1) * delta / length + dragStartValue_;
+        long long v = (static_cast<long long>(max_) - min_ + 1) * delta / length + dragStartValue_;
         v = v < min_ ? min_ : (v > max_ ? max_ : v);
         if (v == value_)
             return;
