@@ -1,6 +1,7 @@
 #include "platform/os/HidReportDescriptor.h"
 
 #include <array>
+#include <climits>
 
 namespace jt6os {
 
@@ -27,6 +28,10 @@ struct GlobalState {
 
 enum Kind { KindInput, KindOutput, KindFeature, KindCount };
 
+// Most bits one report may declare: its length in bytes, with the report-ID
+// byte, must fit an int.
+constexpr uint64_t kMaxReportBits = (uint64_t(INT_MAX) - 1) * 8;
+
 int WindowsLength(const std::array<uint64_t, 256>& bits, bool present)
 {
     if (!present)
@@ -34,7 +39,7 @@ int WindowsLength(const std::array<uint64_t, 256>& bits, bool present)
     uint64_t longest = 0;
     for (uint64_t b : bits)
         longest = b > longest ? b : longest;
-    return static_cast<int>((longest + 7) / 8) + 1;
+    return static_cast<int>((longest + 7) / 8 + 1);
 }
 
 } // namespace
@@ -94,7 +99,13 @@ bool ParseHidReportDescriptor(const uint8_t* data, size_t size, HidReportLayout&
             const int kind = (prefix & 0xFC) == kInput    ? KindInput
                              : (prefix & 0xFC) == kOutput ? KindOutput
                                                           : KindFeature;
-            bits[kind][state.reportId] += static_cast<uint64_t>(state.reportSize) * state.reportCount;
+            // Both factors are below 2^32, so the product fits 64 bits; a
+            // report longer than kMaxReportBits is refused.
+            uint64_t& total = bits[kind][state.reportId];
+            const uint64_t added = static_cast<uint64_t>(state.reportSize) * state.reportCount;
+            if (added > kMaxReportBits - total)
+                return false;
+            total += added;
             present[kind] = true;
             break;
         }
