@@ -4,6 +4,7 @@
 #include "platform/audio/SndfileReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace libQVAudio {
@@ -123,6 +124,16 @@ bool isOwnEncoding(const Format& f)
     return (pcm || real) && f.blockAlign == f.channels * (f.bits / 8);
 }
 
+// Float samples are full scale at +-1; a file may hold anything beyond (and
+// NaN), which is brought into range (NaN as silence) before it reaches the
+// mix.
+float clampSample(double v)
+{
+    if (std::isnan(v))
+        return 0.0f;
+    return static_cast<float>(std::clamp(v, -1.0, 1.0));
+}
+
 float sampleAt(const unsigned char* p, const Format& f)
 {
     switch (f.tag == kTagFloat ? -f.bits : f.bits) {
@@ -137,13 +148,13 @@ float sampleAt(const unsigned char* p, const Format& f)
         const uint32_t bits = readLe32(p);
         float v;
         std::memcpy(&v, &bits, 4);
-        return v;
+        return clampSample(v);
     }
     default: {
         const uint64_t bits = uint64_t(readLe32(p)) | uint64_t(readLe32(p + 4)) << 32;
         double v;
         std::memcpy(&v, &bits, 8);
-        return static_cast<float>(v);
+        return clampSample(v);
     }
     }
 }
@@ -235,6 +246,8 @@ bool DecodeWave(const void* data, std::size_t size, DecodedWave& out, std::strin
         std::vector<float> all;
         if (!ReadWithSndfile(bytes, size, maxFrames, all, rate, channels, reason))
             return false;
+        for (float& v : all)
+            v = clampSample(v);
         frames = all.size() / channels;
         if (framesAtOutputRate(frames, rate) > kMaxClipFrames) {
             reason = tooLong(frames, rate);
