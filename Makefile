@@ -55,7 +55,7 @@ FUZZ_CHECK_SECONDS ?= 20
 fuzz-build:
 	$(CMAKE) -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJT6_TESTS=OFF -DJT6_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-	cmake --build build/fuzz -j $(JOBS)
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
 
 fuzz: setup fuzz-build
 	fuzz/run build/fuzz $(FUZZ_SECONDS)
