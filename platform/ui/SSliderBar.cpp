@@ -100,7 +100,11 @@ CRect SSliderBar::GetPartRect(int part) const
     const int thumbLength = v ? thumb.cy : thumb.cx;
     const int half = thumbLength / 2;
     const int64_t range = Span(min_, max_);
-    const int travel = range != 0 ? ToInt(int64_t(length - thumbLength) * (int64_t(value_) - min_) / range) : 0;
+    // A value the markup gave before its range may lie outside it: the thumb
+    // still stays on the rail.
+    const int64_t rail = int64_t(length) - thumbLength;
+    const int64_t along = range != 0 ? rail * (int64_t(value_) - min_) / range : 0;
+    const int travel = ToInt(std::clamp<int64_t>(along, std::min<int64_t>(0, rail), std::max<int64_t>(0, rail)));
 
     CRect rc = client;
     switch (part) {

@@ -139,6 +139,17 @@ TEST(QvSlider, RangeSpanningAllOfIntMapsWithoutOverflow)
     EXPECT_LT(s.slider->GetValue(), INT_MIN / 2);
 }
 
+TEST(QvSlider, AValueBeyondTheRangeKeepsTheThumbOnTheRail)
+{
+    for (const char* attrs : {R"(value="2147483647" max="100")", R"(value="-2147483648" min="0")"}) {
+        Slider s(attrs);
+        const CRect thumb = s.Part(SSliderBar::SC_THUMB);
+        EXPECT_GE(thumb.left, 0) << attrs;
+        EXPECT_LE(thumb.right, s.slider->GetClientRect().right) << attrs;
+        (void)s.host->RenderToImage();
+    }
+}
+
 TEST(QvSlider, VerticalRunsFromBottomToTop)
 {
     Slider s("vertical=\"1\"", 14, 165);
