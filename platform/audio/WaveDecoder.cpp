@@ -38,7 +38,8 @@ struct Chunk {
 // Walks the RIFF chunk list and finds the format and the samples. A clip that
 // lost its tail is refused, so that a damaged resource is reported rather
 // than played short.
-bool findChunks(const unsigned char* bytes, std::size_t size, Chunk& format, Chunk& data, std::string& reason)
+bool findChunks(const unsigned char* bytes, std::size_t size, Chunk& format, Chunk& data, std::size_t& riffSize,
+                std::string& reason)
 {
     if (size == 0) {
         reason = "the clip is empty";
@@ -62,6 +63,7 @@ bool findChunks(const unsigned char* bytes, std::size_t size, Chunk& format, Chu
                  + std::to_string(size) + " are present";
         return false;
     }
+    riffSize = static_cast<std::size_t>(declared);
     uint64_t at = 12;
     while (at < declared) {
         if (declared - at < 8) {
@@ -207,7 +209,8 @@ bool DecodeWave(const void* data, std::size_t size, DecodedWave& out, std::strin
     }
     Chunk formatChunk;
     Chunk dataChunk;
-    if (!findChunks(bytes, size, formatChunk, dataChunk, reason))
+    std::size_t riffSize = 0;
+    if (!findChunks(bytes, size, formatChunk, dataChunk, riffSize, reason))
         return false;
     const Format f = readFormat(formatChunk);
     if (f.channels == 0 || f.rate == 0 || f.blockAlign == 0) {
@@ -244,7 +247,9 @@ bool DecodeWave(const void* data, std::size_t size, DecodedWave& out, std::strin
         // The bound at the file's own rate, checked again below at 48 kHz.
         const uint64_t maxFrames = (kMaxClipFrames * f.rate) / PlayableClip::kRate + 1;
         std::vector<float> all;
-        if (!ReadWithSndfile(bytes, size, maxFrames, all, rate, channels, reason))
+        // libsndfile sees the file as its RIFF header declares it: bytes after
+        // it belong to no chunk (and a bogus chunk there made it spin).
+        if (!ReadWithSndfile(bytes, riffSize, maxFrames, all, rate, channels, reason))
             return false;
         for (float& v : all)
             v = clampSample(v);

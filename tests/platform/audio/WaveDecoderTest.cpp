@@ -73,3 +73,29 @@ TEST(WaveDecoder, FloatSamplesAreClampedToFullScaleAndNanIsSilence)
         }
     }
 }
+
+// Found by fuzzing: a float file whose block alignment sends it to libsndfile,
+// followed after its RIFF end by a chunk header of absurd sizes, on which
+// libsndfile spun for minutes. The bytes after the RIFF end change nothing.
+TEST(WaveDecoder, BytesAfterTheRiffEndAreNotDecoded)
+{
+    const char* hex = "5249464644000000574156454c4953540300000041424300666d74201000000003000100"
+                      "80bb000000ee02000440200064617461140000000000003fca49710000ee0200666d7420"
+                      "04402000646174616d7420524c49535449ffffffffffffffffffffffffffffffffffffff"
+                      "fffffffff7ffffffffffffffffffffff5dffffffffffffffffffffffffffffff004b00ee"
+                      "02";
+    Bytes bytes;
+    for (const char* p = hex; p[0] && p[1]; p += 2)
+        bytes.push_back(static_cast<unsigned char>(std::stoi(std::string(p, 2), nullptr, 16)));
+    const Bytes riffOnly(bytes.begin(), bytes.begin() + 8 + 0x44);
+
+    libQVAudio::DecodedWave whole;
+    libQVAudio::DecodedWave cut;
+    std::string wholeReason;
+    std::string cutReason;
+    const bool wholeOk = libQVAudio::DecodeWave(bytes.data(), bytes.size(), whole, wholeReason);
+    const bool cutOk = libQVAudio::DecodeWave(riffOnly.data(), riffOnly.size(), cut, cutReason);
+    EXPECT_EQ(wholeOk, cutOk);
+    EXPECT_EQ(wholeReason, cutReason);
+    EXPECT_EQ(whole.clip.Frames(), cut.clip.Frames());
+}
