@@ -1,7 +1,8 @@
 # The two commands of the README:
 #   make run    set up, build the release program and start it
 #   make check  set up, build with tests, start the test stack and run the whole suite
-# and: make bench (benchmarks), make package (Debian package).
+# and: make bench (benchmarks), make package (Debian package), make fuzz
+# (the libFuzzer targets of fuzz/, FUZZ_SECONDS each).
 
 JOBS    ?= $(shell nproc)
 CMAKE    = cmake -G Ninja -S .
@@ -10,7 +11,7 @@ CMAKE    = cmake -G Ninja -S .
 # one; every test that passed only on a retry is listed at the end.
 RUN_TESTS = scripts/test-stack scripts/run-tests
 
-.PHONY: setup run release check check-main check-sanitize check-long bench package clean
+.PHONY: setup run release check check-main check-sanitize check-long check-fuzz fuzz fuzz-build bench package clean
 
 setup:
 	@scripts/setup
@@ -27,6 +28,7 @@ run: release
 check: setup
 	$(MAKE) --no-print-directory check-main
 	$(MAKE) --no-print-directory check-sanitize
+	$(MAKE) --no-print-directory check-fuzz
 	@scripts/run-tests --report build/check build/asan build/tsan
 
 check-main:
@@ -53,6 +55,23 @@ check-sanitize:
 	cmake --build build/tsan -j $(JOBS) --target sanitize_tests
 	TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tests/tsan.supp" \
 	  $(RUN_TESTS) build/tsan -j $(JOBS)
+
+# The libFuzzer targets (fuzz/), in a clang tree of their own with ASan+UBSan.
+# `make fuzz` runs each for FUZZ_SECONDS (their corpora grow in
+# build/fuzz/fuzz/corpus); `make check` runs each over its seeds and then for
+# FUZZ_CHECK_SECONDS. Crashing inputs stay in build/fuzz/fuzz/crashes.
+FUZZ_SECONDS       ?= 300
+FUZZ_CHECK_SECONDS ?= 20
+fuzz-build:
+	$(CMAKE) -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DJT6_TESTS=OFF -DJT6_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+
+fuzz: setup fuzz-build
+	fuzz/run build/fuzz $(FUZZ_SECONDS)
+
+check-fuzz: fuzz-build
+	fuzz/run --check build/fuzz $(FUZZ_CHECK_SECONDS)
 
 bench: setup
 	$(CMAKE) -B build/bench -DCMAKE_BUILD_TYPE=Release -DJT6_TESTS=OFF -DJT6_BENCH=ON

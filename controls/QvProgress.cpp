@@ -13,7 +13,7 @@ void QvProgress::OnPaint(IRenderTarget& rt)
     if (!pos || value_ <= min_ || max_ <= min_)
         return;
     const std::int64_t extent = vertical_ ? rc.Height() : rc.Width();
-    const int fill = static_cast<int>(std::int64_t(value_ - min_) * extent / (max_ - min_));
+    const int fill = static_cast<int>((std::int64_t(value_) - min_) * extent / (std::int64_t(max_) - min_));
     CRect part = rc;
     if (vertical_)
         part.top = rc.bottom - fill;

@@ -4,9 +4,19 @@
 
 #include "platform/ui/SHostWnd.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 namespace SOUI {
+
+namespace {
+
+// Values a step or a page away are computed in 64 bits and brought back into
+// int: the range may span all of it.
+int Clamped(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+} // namespace
 
 QvSlider::~QvSlider() { ReleaseValueTip(); }
 
@@ -57,7 +67,7 @@ void QvSlider::OnLButtonDown(UINT flags, CPoint pt)
     if (length > 0 && max_ > min_) {
         const CRect rail = GetPartRect(SC_RAIL);
         const int d = vertical_ ? rail.bottom - pt.y : pt.x - rail.left;
-        v = min_ + static_cast<int>(static_cast<long long>(max_ - min_ + 1) * d / length);
+        v = Clamped(min_ + (static_cast<long long>(max_) - min_ + 1) * d / length);
     }
     SetValue(v);
     Invalidate();
@@ -75,7 +85,7 @@ void QvSlider::OnMouseMove(UINT, CPoint pt)
         if (length <= 0 || max_ <= min_)
             return;
         const int delta = vertical_ ? dragOrigin_.y - pt.y : pt.x - dragOrigin_.x;
-        long long v = static_cast<long long>(max_ - min_ + 1) * delta / length + dragStartValue_;
+        long long v = (static_cast<long long>(max_) - min_ + 1) * delta / length + dragStartValue_;
         v = v < min_ ? min_ : (v > max_ ? max_ : v);
         if (v == value_)
             return;
@@ -122,22 +132,22 @@ bool QvSlider::OnMouseWheel(UINT, short delta, CPoint)
 {
     if (IsFocusable())
         SetFocus();
-    SetAndNotify(delta < 0 ? value_ - 2 : value_ + 2);
+    SetAndNotify(Clamped(delta < 0 ? value_ - 2LL : value_ + 2LL));
     return true;
 }
 
 bool QvSlider::OnKeyDown(UINT vk, UINT repeat, UINT flags)
 {
-    const int page = (max_ - min_) / 5;
+    const long long page = (static_cast<long long>(max_) - min_) / 5;
     switch (vk) {
-    case VK_PRIOR: SetAndNotify(value_ + page); return true;
-    case VK_NEXT: SetAndNotify(value_ - page); return true;
+    case VK_PRIOR: SetAndNotify(Clamped(value_ + page)); return true;
+    case VK_NEXT: SetAndNotify(Clamped(value_ - page)); return true;
     case VK_END: SetAndNotify(min_); return true;
     case VK_HOME: SetAndNotify(max_); return true;
     case VK_LEFT:
-    case VK_DOWN: SetAndNotify(value_ - 1); return true;
+    case VK_DOWN: SetAndNotify(Clamped(value_ - 1LL)); return true;
     case VK_UP:
-    case VK_RIGHT: SetAndNotify(value_ + 1); return true;
+    case VK_RIGHT: SetAndNotify(Clamped(value_ + 1LL)); return true;
     default: return SSliderBar::OnKeyDown(vk, repeat, flags);
     }
 }

@@ -15,6 +15,11 @@ bool Resample(const std::vector<float>& in, uint16_t channels, uint32_t fromRate
         return false;
     const std::size_t inFrames = in.size() / channels;
     const std::size_t outFrames = static_cast<std::size_t>((uint64_t(inFrames) * toRate + fromRate / 2) / fromRate);
+    if (outFrames == 0) {
+        // libsoxr must not be handed an empty output (it writes to it anyway).
+        reason = "the clip is shorter than one frame at " + std::to_string(toRate) + " Hz";
+        return false;
+    }
     out.assign(outFrames * channels, 0.0f);
     std::size_t used = 0;
     std::size_t made = 0;

@@ -85,6 +85,12 @@ bool ReadWithSndfile(const unsigned char* bytes, std::size_t size, uint64_t maxF
         reason = "the WAVE file holds no samples";
     else if (static_cast<uint64_t>(info.frames) > maxFrames)
         reason = "the WAVE file holds " + std::to_string(info.frames) + " frames, more than a clip may last";
+    else if (static_cast<uint64_t>(info.frames) * static_cast<uint64_t>(info.channels) > uint64_t(size) * 8)
+        // No encoding libsndfile reads takes less than a bit per sample: a
+        // header that claims more frames than that is damaged or crafted, and
+        // decoding it would only make silence, slowly.
+        reason = "the WAVE file claims " + std::to_string(info.frames) + " frames, more than its "
+                 + std::to_string(size) + " bytes can hold";
     else {
         samples.assign(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels), 0.0f);
         const sf_count_t got = sf.readFloat(file, samples.data(), info.frames);

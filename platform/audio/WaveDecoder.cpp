@@ -4,6 +4,7 @@
 #include "platform/audio/SndfileReader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace libQVAudio {
@@ -37,7 +38,8 @@ struct Chunk {
 // Walks the RIFF chunk list and finds the format and the samples. A clip that
 // lost its tail is refused, so that a damaged resource is reported rather
 // than played short.
-bool findChunks(const unsigned char* bytes, std::size_t size, Chunk& format, Chunk& data, std::string& reason)
+bool findChunks(const unsigned char* bytes, std::size_t size, Chunk& format, Chunk& data, std::size_t& riffSize,
+                std::string& reason)
 {
     if (size == 0) {
         reason = "the clip is empty";
@@ -61,6 +63,7 @@ bool findChunks(const unsigned char* bytes, std::size_t size, Chunk& format, Chu
                  + std::to_string(size) + " are present";
         return false;
     }
+    riffSize = static_cast<std::size_t>(declared);
     uint64_t at = 12;
     while (at < declared) {
         if (declared - at < 8) {
@@ -123,6 +126,16 @@ bool isOwnEncoding(const Format& f)
     return (pcm || real) && f.blockAlign == f.channels * (f.bits / 8);
 }
 
+// Float samples are full scale at +-1; a file may hold anything beyond (and
+// NaN), which is brought into range (NaN as silence) before it reaches the
+// mix.
+float clampSample(double v)
+{
+    if (std::isnan(v))
+        return 0.0f;
+    return static_cast<float>(std::clamp(v, -1.0, 1.0));
+}
+
 float sampleAt(const unsigned char* p, const Format& f)
 {
     switch (f.tag == kTagFloat ? -f.bits : f.bits) {
@@ -137,13 +150,13 @@ float sampleAt(const unsigned char* p, const Format& f)
         const uint32_t bits = readLe32(p);
         float v;
         std::memcpy(&v, &bits, 4);
-        return v;
+        return clampSample(v);
     }
     default: {
         const uint64_t bits = uint64_t(readLe32(p)) | uint64_t(readLe32(p + 4)) << 32;
         double v;
         std::memcpy(&v, &bits, 8);
-        return static_cast<float>(v);
+        return clampSample(v);
     }
     }
 }
@@ -196,7 +209,8 @@ bool DecodeWave(const void* data, std::size_t size, DecodedWave& out, std::strin
     }
     Chunk formatChunk;
     Chunk dataChunk;
-    if (!findChunks(bytes, size, formatChunk, dataChunk, reason))
+    std::size_t riffSize = 0;
+    if (!findChunks(bytes, size, formatChunk, dataChunk, riffSize, reason))
         return false;
     const Format f = readFormat(formatChunk);
     if (f.channels == 0 || f.rate == 0 || f.blockAlign == 0) {
@@ -233,8 +247,12 @@ bool DecodeWave(const void* data, std::size_t size, DecodedWave& out, std::strin
         // The bound at the file's own rate, checked again below at 48 kHz.
         const uint64_t maxFrames = (kMaxClipFrames * f.rate) / PlayableClip::kRate + 1;
         std::vector<float> all;
-        if (!ReadWithSndfile(bytes, size, maxFrames, all, rate, channels, reason))
+        // libsndfile sees the file as its RIFF header declares it: bytes after
+        // it belong to no chunk (and a bogus chunk there made it spin).
+        if (!ReadWithSndfile(bytes, riffSize, maxFrames, all, rate, channels, reason))
             return false;
+        for (float& v : all)
+            v = clampSample(v);
         frames = all.size() / channels;
         if (framesAtOutputRate(frames, rate) > kMaxClipFrames) {
             reason = tooLong(frames, rate);

@@ -127,9 +127,9 @@ bool SHostWnd::BuildFromXml(const pugi::xml_node& soui)
     int w = -1, h = -1;
     // A missing or bad size leaves that extent to the content.
     if (const std::string* v = GetHostAttribute("width"))
-        (void)text::ParseInt(*v, w);
+        (void)text::ParseCoordinate(*v, w);
     if (const std::string* v = GetHostAttribute("height"))
-        (void)text::ParseInt(*v, h);
+        (void)text::ParseCoordinate(*v, h);
     sizeToContent_[0] = w < 0;
     sizeToContent_[1] = h < 0;
     size_ = {std::max(w, 0), std::max(h, 0)};

@@ -37,7 +37,7 @@ bool ParsePosItem(std::string_view item, bool sizeAllowed, SPosItem& out)
         p.ref = SPosItem::FromFar;
         item.remove_prefix(1);
     }
-    if (!text::ParseInt(item, p.value))
+    if (!text::ParseCoordinate(item, p.value))
         return false;
     out = p;
     return true;
@@ -46,7 +46,7 @@ bool ParsePosItem(std::string_view item, bool sizeAllowed, SPosItem& out)
 int SizeValue(std::string_view v, bool& ok)
 {
     int n = 0;
-    ok = text::ParseInt(v, n) && n >= SIZE_MATCH_PARENT;
+    ok = text::ParseCoordinate(v, n) && n >= SIZE_MATCH_PARENT;
     return n;
 }
 
@@ -58,7 +58,7 @@ int ParseIntList(std::string_view value, int* out, int maxCount)
     while (true) {
         std::size_t comma = value.find(',');
         std::string_view item = value.substr(0, comma);
-        if (n >= maxCount || !text::ParseInt(item, out[n]))
+        if (n >= maxCount || !text::ParseCoordinate(item, out[n]))
             return 0;
         ++n;
         if (comma == std::string_view::npos)
@@ -143,7 +143,7 @@ bool SetExtent(int& field, std::string_view value)
 bool SetInt(int& field, std::string_view value)
 {
     int v = 0;
-    if (!text::ParseInt(value, v))
+    if (!text::ParseCoordinate(value, v))
         return false;
     field = v;
     return true;

@@ -69,7 +69,8 @@ struct SLayoutParam {
 // Parses "pos"; false (and `param` unchanged) unless it holds 2 or 4 items.
 [[nodiscard]] bool ParsePos(std::string_view value, SLayoutParam& param);
 // Parses "x,y" / "l,t,r,b" integer lists (blanks and "px"/"dp" allowed).
-// Returns the number of values read, or 0 when any item is not a number.
+// Returns the number of values read, or 0 when any item is not a number or
+// lies beyond +-text::kMaxCoordinate.
 int ParseIntList(std::string_view value, int* out, int maxCount);
 // Which value counts ParseRect takes: one value sets all four edges, four
 // are left, top, right and bottom, and (RectForms::OneTwoFour) two are the

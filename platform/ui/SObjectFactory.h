@@ -51,11 +51,14 @@ public:
     {
         return RegisterFactory(TplSObjectFactory<T>());
     }
-    // Registers each class; false when one of them was registered already.
+    // Registers each class (all of them, also after one that fails); false
+    // when one of them was registered already.
     template <class... T>
     [[nodiscard]] bool RegisterClasses()
     {
-        return (RegisterClass<T>() & ...);
+        bool all = true;
+        ((all = RegisterClass<T>() && all), ...);
+        return all;
     }
     [[nodiscard]] bool UnregisterFactory(std::string_view className, SObjectType type);
 

@@ -92,7 +92,7 @@ void SProgress::OnPaint(IRenderTarget& rt)
         bkgndSkin_->DrawByIndex(rt, rc, 0);
     if (posSkin_ && value_ > min_ && max_ > min_) {
         long long extent = vertical_ ? rc.Height() : rc.Width();
-        int fill = int((long long)(value_ - min_) * extent / (max_ - min_));
+        int fill = int(((long long)value_ - min_) * extent / ((long long)max_ - min_));
         CRect pos = rc;
         if (vertical_)
             pos.top = rc.bottom - fill;
@@ -101,7 +101,7 @@ void SProgress::OnPaint(IRenderTarget& rt)
         posSkin_->DrawByIndex(rt, pos, 0);
     }
     if (showPercent_ && max_ > min_) {
-        int percent = int((long long)(value_ - min_) * 100 / (max_ - min_));
+        int percent = int(((long long)value_ - min_) * 100 / ((long long)max_ - min_));
         DrawText(rt, std::to_string(percent) + "%", rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
 }

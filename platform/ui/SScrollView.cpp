@@ -108,7 +108,9 @@ void SScrollView::UpdateChildrenPosition()
 
 void SScrollView::SetScrollPos(CPoint pos)
 {
-    const bool changed = hbar_.SetPos(pos.x) | vbar_.SetPos(pos.y);
+    const bool hChanged = hbar_.SetPos(pos.x);
+    const bool vChanged = vbar_.SetPos(pos.y);
+    const bool changed = hChanged || vChanged;
     if (!changed)
         return;
     UpdateChildrenPosition();

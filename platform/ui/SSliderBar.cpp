@@ -3,10 +3,16 @@
 #include "platform/ui/ControlSupport.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace SOUI {
 
 namespace {
+
+// The slider computes in 64 bits: a range from markup may span all of int.
+int64_t Span(int min, int max) { return int64_t(max) - min; }
+int ToInt(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); }
 
 // Keeps the span a..b along the axis, measured from the near edge, or
 // mirrored up from the far (bottom) edge.
@@ -93,8 +99,12 @@ CRect SSliderBar::GetPartRect(int part) const
     const int length = v ? client.Height() : client.Width();
     const int thumbLength = v ? thumb.cy : thumb.cx;
     const int half = thumbLength / 2;
-    const int range = max_ - min_;
-    const int travel = range != 0 ? (length - thumbLength) * (value_ - min_) / range : 0;
+    const int64_t range = Span(min_, max_);
+    // A value the markup gave before its range may lie outside it: the thumb
+    // still stays on the rail.
+    const int64_t rail = int64_t(length) - thumbLength;
+    const int64_t along = range != 0 ? rail * (int64_t(value_) - min_) / range : 0;
+    const int travel = ToInt(std::clamp<int64_t>(along, std::min<int64_t>(0, rail), std::max<int64_t>(0, rail)));
 
     CRect rc = client;
     switch (part) {
@@ -139,8 +149,8 @@ int SSliderBar::ValueFromPoint(CPoint pt) const
     if (length <= 0)
         return min_;
     const int d = vertical_ ? rail.bottom - pt.y : pt.x - rail.left;
-    const int v = min_ + (max_ - min_ + 1) * d / length;
-    return std::clamp(v, min_, std::max(min_, max_));
+    const int64_t v = min_ + (Span(min_, max_) + 1) * d / length;
+    return ToInt(std::clamp<int64_t>(v, min_, std::max(min_, max_)));
 }
 
 void SSliderBar::SetValueByUser(int value)
@@ -198,7 +208,8 @@ void SSliderBar::OnMouseMove(UINT flags, CPoint pt)
         if (length <= 0)
             return;
         const int delta = vertical_ ? dragOrigin_.y - pt.y : pt.x - dragOrigin_.x;
-        const int v = std::clamp((max_ - min_ + 1) * delta / length + dragStartValue_, min_, std::max(min_, max_));
+        const int v = ToInt(
+            std::clamp<int64_t>((Span(min_, max_) + 1) * delta / length + dragStartValue_, min_, std::max(min_, max_)));
         if (v != value_)
             SetValueByUser(v);
         return;
@@ -235,22 +246,22 @@ bool SSliderBar::OnMouseWheel(UINT flags, short delta, CPoint pt)
 {
     (void)flags;
     (void)pt;
-    const int step = std::max(1, (max_ - min_) / 10);
+    const int64_t step = std::max<int64_t>(1, Span(min_, max_) / 10);
     const int notches = delta / WHEEL_DELTA != 0 ? delta / WHEEL_DELTA : (delta < 0 ? -1 : 1);
-    SetValueByUser(value_ + notches * step);
+    SetValueByUser(ToInt(value_ + notches * step));
     return true;
 }
 
 bool SSliderBar::OnKeyDown(UINT vk, UINT repeat, UINT flags)
 {
-    const int page = std::max(1, (max_ - min_) / 5);
+    const int64_t page = std::max<int64_t>(1, Span(min_, max_) / 5);
     switch (vk) {
     case VK_LEFT:
-    case VK_DOWN: SetValueByUser(value_ - 1); return true;
+    case VK_DOWN: SetValueByUser(ToInt(int64_t(value_) - 1)); return true;
     case VK_RIGHT:
-    case VK_UP: SetValueByUser(value_ + 1); return true;
-    case VK_PRIOR: SetValueByUser(value_ + page); return true;
-    case VK_NEXT: SetValueByUser(value_ - page); return true;
+    case VK_UP: SetValueByUser(ToInt(int64_t(value_) + 1)); return true;
+    case VK_PRIOR: SetValueByUser(ToInt(value_ + page)); return true;
+    case VK_NEXT: SetValueByUser(ToInt(value_ - page)); return true;
     case VK_HOME: SetValueByUser(min_); return true;
     case VK_END: SetValueByUser(max_); return true;
     default: return SProgress::OnKeyDown(vk, repeat, flags);

@@ -238,7 +238,7 @@ template <bool Horizontal>
 bool SetMarginAxis(SWindow& w, std::string_view v, bool)
 {
     int n = 0;
-    if (!text::ParseInt(v, n))
+    if (!text::ParseCoordinate(v, n))
         return false;
     CRect m = w.GetMargin();
     if (Horizontal)

@@ -1,6 +1,7 @@
 #include "platform/ui/TextParse.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 
 namespace SOUI::text {
@@ -56,7 +57,19 @@ bool ParseInt(std::string_view s, int& out)
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, base);
     if (ec != std::errc() || end != s.data() + s.size())
         return false;
-    out = static_cast<int>(negative ? -value : value);
+    const long long signedValue = negative ? -value : value;
+    if (signedValue < INT_MIN || signedValue > INT_MAX)
+        return false;
+    out = static_cast<int>(signedValue);
+    return true;
+}
+
+bool ParseCoordinate(std::string_view s, int& out)
+{
+    int v = 0;
+    if (!ParseInt(s, v) || v < -kMaxCoordinate || v > kMaxCoordinate)
+        return false;
+    out = v;
     return true;
 }
 

@@ -57,6 +57,8 @@ TEST(QvProgress, FillsFromTheLeftOrTheBottom)
         {R"(pos="0,0" size="10,100" vertical="1" min="-40" max="60" value="10")", {0, 50, 10, 100}},
         // The product of value and extent needs 64 bits here.
         {R"(pos="0,0" size="200,10" max="2000000000" value="1500000000")", {0, 0, 150, 10}},
+        // A range spanning all of int.
+        {R"(pos="0,0" size="200,10" min="-2147483648" max="2147483647" value="0")", {0, 0, 100, 10}},
         {R"(pos="0,0" size="200,10" min="7" max="7" value="7")", {}},
     };
     for (const FillCase& c : cases) {

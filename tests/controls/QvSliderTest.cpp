@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,38 @@ TEST(QvSlider, DragsClampAndStopRaisingAtTheEnds)
     s.host->InjectMouseMove({-200, 7}, MK_LBUTTON);
     EXPECT_EQ(s.events, std::vector<int>{0});
     EXPECT_EQ(s.slider->GetValue(), 0);
+}
+
+TEST(QvSlider, RangeSpanningAllOfIntMapsWithoutOverflow)
+{
+    Slider s("min=\"-2147483648\" max=\"2147483647\" value=\"2147483647\"");
+    EXPECT_EQ(s.Part(SSliderBar::SC_THUMB).right, s.slider->GetClientRect().right);
+    (void)s.host->RenderToImage();
+    const CPoint thumb = s.Part(SSliderBar::SC_THUMB).CenterPoint();
+    s.host->InjectLButtonDown(thumb);
+    s.host->InjectMouseMove({-400, thumb.y}, MK_LBUTTON);
+    EXPECT_EQ(s.slider->GetValue(), INT_MIN);
+    s.host->InjectMouseMove({thumb.x + 400, thumb.y}, MK_LBUTTON);
+    EXPECT_EQ(s.slider->GetValue(), INT_MAX);
+    s.host->InjectLButtonUp(thumb);
+    for (UINT vk : {VK_PRIOR, VK_UP, VK_RIGHT, VK_NEXT, VK_LEFT, VK_DOWN}) {
+        s.slider->SetValue(vk == VK_PRIOR || vk == VK_UP || vk == VK_RIGHT ? INT_MAX : INT_MIN);
+        s.Key(vk);
+        s.Wheel(vk == VK_PRIOR ? 240 : -240);
+    }
+    s.host->InjectLButtonDown({1, thumb.y});
+    EXPECT_LT(s.slider->GetValue(), INT_MIN / 2);
+}
+
+TEST(QvSlider, AValueBeyondTheRangeKeepsTheThumbOnTheRail)
+{
+    for (const char* attrs : {R"(value="2147483647" max="100")", R"(value="-2147483648" min="0")"}) {
+        Slider s(attrs);
+        const CRect thumb = s.Part(SSliderBar::SC_THUMB);
+        EXPECT_GE(thumb.left, 0) << attrs;
+        EXPECT_LE(thumb.right, s.slider->GetClientRect().right) << attrs;
+        (void)s.host->RenderToImage();
+    }
 }
 
 TEST(QvSlider, VerticalRunsFromBottomToTop)

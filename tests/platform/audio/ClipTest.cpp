@@ -185,6 +185,7 @@ TEST_F(Clip, AnythingButACompleteWaveFileIsRefusedWithALoggedReason)
          }},
         {"longer than 15 minutes once at 48 kHz", [] { return encoded(1, 16, 1, 1, 2 * 1000); }},
         {"mu-law longer than 15 minutes once at 48 kHz", [] { return encoded(7, 8, 8, 1, 8000); }},
+        {"shorter than one frame once at 48 kHz", [] { return encoded(3, 32, 16694144, 1, 4 * 5); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -76,7 +76,20 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, LayoutCase, ::testing::ValuesIn(kCases),
 
 TEST(Layout, PosParsingRejectsWhatItCannotRead)
 {
-    const char* bad[] = {"", "1", "1,2,3", "1,2,3,4,5", "a,2", "@1,2", "1,,2"};
+    // The last ones: numbers beyond int, and beyond the coordinates a layout
+    // can add up without overflowing.
+    const char* bad[] = {"",
+                         "1",
+                         "1,2,3",
+                         "1,2,3,4,5",
+                         "a,2",
+                         "@1,2",
+                         "1,,2",
+                         "7192785250,3,-5,7",
+                         "0,0x1FFFFFFFF",
+                         "2147483647,0",
+                         "[16777217,0",
+                         "0,-16777217"};
     for (const char* v : bad) {
         SLayoutParam lp;
         EXPECT_FALSE(ParsePos(v, lp)) << v;
@@ -89,6 +102,9 @@ TEST(Layout, PosParsingRejectsWhatItCannotRead)
     EXPECT_EQ(lp.pos[1].ref, SPosItem::PrevFar);
     EXPECT_EQ(lp.pos[1].value, -15);
     EXPECT_EQ(lp.pos[3].ref, SPosItem::Size);
+    ASSERT_TRUE(ParsePos("16777216,-16777216", lp));
+    EXPECT_EQ(lp.pos[0].value, 16777216);
+    EXPECT_EQ(lp.pos[1].value, 16777216);
 }
 
 TEST(Layout, HostSizedToContentFollowsItsText)
