@@ -80,8 +80,9 @@ protected:
     {
         ASSERT_NE(host.Create(), 0u);
         host.board = &board;
-        if (visibleTab != 0)
+        if (visibleTab != 0) {
             EXPECT_TRUE(host.FindChildByName<STabCtrl>("moodwndtab")->SetCurSel(visibleTab));
+        }
         board.Start(host);
         host.UpdateLayout();
     }
@@ -252,8 +253,9 @@ TEST_F(BoardUiTest, ATabBuiltLateMatchesOneBuiltAtStart)
             ASSERT_FALSE(otherBoard.IsTabBuilt(std::size_t(tab)));
             if (way == Late::Loop)
                 App().ProcessPendingEvents();
-            else if (way == Late::Hotkey)
+            else if (way == Late::Hotkey) {
                 EXPECT_TRUE(otherBoard.FilterMessage({other.GetHwnd(), WM_HOTKEY, WPARAM(late[tab][1].id), 0}));
+            }
             EXPECT_TRUE(other.FindChildByName<STabCtrl>("moodwndtab")->SetCurSel(tab));
             other.UpdateLayout();
             EXPECT_EQ(otherBoard.BuildCount(std::size_t(tab)), 1);

@@ -336,9 +336,11 @@ TEST_F(BoardE2ETest, ScreenReadersSeeTheTabsTheSoundsAndTheControls)
     // The keyboard focus is the screen reader's too.
     Key("Tab");
     Key("Tab");
-    for (const A11yObject& o : A11yTree())
-        if (o.name == "Come to the stage")
+    for (const A11yObject& o : A11yTree()) {
+        if (o.name == "Come to the stage") {
             EXPECT_NE(o.states.find("focused"), std::string::npos) << o.states;
+        }
+    }
 }
 
 TEST_F(BoardE2ETest, TheDefaultActionOfASoundPlaysItAndTheSliderSetsTheVolume)
