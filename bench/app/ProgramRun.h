@@ -3,6 +3,7 @@
 #include "tests/support/ChildProcess.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     // window's arrival is StartToShown().
     [[nodiscard]] bool StartAndWaitShown(jt6test::WindowWatch& watch, std::chrono::milliseconds timeout);
     std::chrono::duration<double, std::milli> StartToShown() const { return startToShown_; }
+    // The window that counted as shown; 0 before it was.
+    std::uint32_t Window() const { return window_; }
 
     const ProgramLaunch& Launch() const { return launch_; }
     int Pid() const { return child_.pid(); }
@@ -58,6 +61,7 @@ private:
     jt6test::ChildProcess child_;
     int pidfd_ = -1;
     std::chrono::duration<double, std::milli> startToShown_{0};
+    std::uint32_t window_ = 0;
 };
 
 } // namespace jt6bench
