@@ -10,8 +10,10 @@
 //   MinimalStream: pa_simple stream opened at the trigger, the clip written.
 //   Paplay:        paplay started on the clip in a file.
 //   StopToSilence: from the return of StopPlayback to the last sound heard.
-//   Cost:          CPU while a 3 s clip plays, against paplay playing it;
-//                  wake-ups of the player's thread in the 2 s after it ended.
+//   Cost:          CPU while a 10.8 s clip plays (as long as the longest
+//                  built-in one, in their format), against paplay playing it;
+//                  wake-ups of the player's thread while it plays and in the
+//                  2 s after it ended.
 #include "bench/platform/audio/LatencyReport.h"
 #include "bench/platform/audio/MonitoredSink.h"
 #include "platform/audio/PulsePlayer.h"
@@ -274,17 +276,19 @@ void Cost(benchmark::State& state)
 {
     Sink sink("jt6_bench_cost", false); // no recorder thread: only the player runs
     ::setenv("PULSE_SINK", sink.name().c_str(), 1);
-    const auto tone = jt6test::waveBytes(jt6test::sineTone(440, 3.0, 0.5));
+    const auto tone = jt6test::waveBytes(jt6test::sineTone(440, 10.8, 0.5));
     const std::string file = clipFile(tone, "_long.wav");
     PulsePlayer player;
     if (player.OpenMemoryClip(true, false, tone.data(), tone.size(), ClipFormat::Wave) == 0
-        || player.StartPlayback() == 0 || !player.WaitUntilIdle(10s))
+        || player.StartPlayback() == 0 || !player.WaitUntilIdle(20s))
         return state.SkipWithError("no sound server: run under scripts/test-stack");
     for (auto _ : state) {
+        const long playing0 = playerThreadSwitches();
         const double cpu0 = processCpuMs();
         const auto t0 = Clock::now();
         player.StartPlayback();
-        player.WaitUntilIdle(10s);
+        player.WaitUntilIdle(20s);
+        const long playing1 = playerThreadSwitches();
         const double ours = processCpuMs() - cpu0;
         const double wall = ms(Clock::now() - t0);
 
@@ -302,6 +306,7 @@ void Cost(benchmark::State& state)
         state.counters["cpu_pct"] = 100.0 * ours / wall;
         state.counters["paplay_cpu_pct"] = 100.0 * paplay / wall;
         state.counters["cpu_ratio"] = paplay > 0 ? ours / paplay : 0;
+        state.counters["wakeups_per_s_playing"] = double(playing1 - playing0) * 1000.0 / wall;
         state.counters["wakeups_per_s_after"] = double(b - a) / 2.0;
     }
     std::remove(file.c_str());
