@@ -46,9 +46,9 @@ bool ProgramRun::StartAndWaitShown(jt6test::WindowWatch& watch, std::chrono::mil
     if (!child_.start(argv, Environment(), (root_ / "output.log").string()))
         return false;
     pidfd_ = static_cast<int>(::syscall(SYS_pidfd_open, child_.pid(), 0));
-    const std::uint32_t window = watch.WaitForShown(child_.pid(), launch_.title, pidfd_, started + timeout);
+    window_ = watch.WaitForShown(child_.pid(), launch_.title, pidfd_, started + timeout);
     startToShown_ = std::chrono::steady_clock::now() - started;
-    return window != 0;
+    return window_ != 0;
 }
 
 std::vector<std::string> ProgramRun::Environment() const

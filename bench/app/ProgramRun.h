@@ -3,6 +3,7 @@
 #include "tests/support/ChildProcess.h"
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,6 +50,8 @@ public:
     // window's arrival is StartToShown().
     [[nodiscard]] bool StartAndWaitShown(jt6test::WindowWatch& watch, std::chrono::milliseconds timeout);
     std::chrono::duration<double, std::milli> StartToShown() const { return startToShown_; }
+    // The window that counted as shown; 0 before it was.
+    std::uint32_t Window() const { return window_; }
 
     // Starts the program with MapProbe preloaded and waits until it has
     // painted its window for the first time (or ended, or `timeout` passed).
@@ -84,6 +87,7 @@ private:
     int pidfd_ = -1;
     std::chrono::duration<double, std::milli> startToShown_{0};
     std::chrono::steady_clock::time_point started_{};
+    std::uint32_t window_ = 0;
 };
 
 } // namespace jt6bench

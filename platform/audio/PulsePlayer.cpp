@@ -353,14 +353,16 @@ struct PulsePlayer::Impl {
         pa.pa_stream_set_write_callback(stream, &Impl::onWrite, &v);
         pa_buffer_attr attr{};
         attr.maxlength = static_cast<uint32_t>(-1);
-        attr.tlength = static_cast<uint32_t>(framesIn(options.buffer) * kFrameBytes);
+        // Without early requests the server asks the sink to mix ahead what
+        // the stream's target holds beyond two requests.
+        attr.tlength = static_cast<uint32_t>(framesIn(2 * options.request + options.mixAhead) * kFrameBytes);
         // Playback begins with the first frame written. Without prebuffering
         // at all, a sink that mixes before that frame arrives counts the
         // silence it mixed as played, and the clip's first block is lost.
         attr.prebuf = static_cast<uint32_t>(kFrameBytes);
         attr.minreq = static_cast<uint32_t>(framesIn(options.request) * kFrameBytes);
         attr.fragsize = static_cast<uint32_t>(-1);
-        if (pa.pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_EARLY_REQUESTS, nullptr, nullptr) < 0) {
+        if (pa.pa_stream_connect_playback(stream, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0) {
             JT6_AUDIO_ERROR("playback cannot start: " + serverError());
             close(v);
             return false;

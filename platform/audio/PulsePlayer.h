@@ -10,15 +10,16 @@ namespace libQVAudio {
 
 // How the player uses the sound server.
 struct PlayerOptions {
-    // Sound the server holds for a playing clip: what a busy machine may
-    // delay the player's thread by without a dropout. A stop or a restart
-    // replaces it, so its length does not delay them.
-    std::chrono::milliseconds buffer{100};
-    // What the server asks for at a time: how often the player's thread
-    // wakes while a clip plays, and what the sink mixes ahead. A sink that
-    // cannot take back what it mixed (a null sink with norewinds) still plays
-    // that much after a stop.
-    std::chrono::milliseconds request{5};
+    // What the sink is asked to mix ahead of what it plays: how soon a start
+    // is heard, and what a sink that cannot take back what it mixed (a null
+    // sink with norewinds) still plays after a stop.
+    std::chrono::milliseconds mixAhead{5};
+    // What the player writes at a time: how often its thread wakes while a
+    // clip plays. The server holds up to twice this beyond what the sink
+    // mixed, so a busy machine may delay the thread by about one request
+    // without a dropout; a stop or a restart replaces what it holds, so its
+    // length does not delay them.
+    std::chrono::milliseconds request{250};
     // The fade that ends a stopped or replaced clip, so that it does not click.
     std::chrono::microseconds ramp{3000};
 };

@@ -10,14 +10,17 @@
 //   MinimalStream: pa_simple stream opened at the trigger, the clip written.
 //   Paplay:        paplay started on the clip in a file.
 //   StopToSilence: from the return of StopPlayback to the last sound heard.
-//   Cost:          CPU while a 3 s clip plays, against paplay playing it;
-//                  wake-ups of the player's thread in the 2 s after it ended.
+//   Cost:          CPU while a 10.8 s clip plays (as long as the longest
+//                  built-in one, in their format), against paplay playing it;
+//                  wake-ups of the player's thread while it plays and in the
+//                  2 s after it ended.
+#include "bench/platform/audio/LatencyReport.h"
+#include "bench/platform/audio/MonitoredSink.h"
 #include "platform/audio/PulsePlayer.h"
 #include "tests/platform/audio/WaveBytes.h"
 #include "tests/support/SinkRecorder.h"
 
 #include <benchmark/benchmark.h>
-#include <pulse/simple.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,15 +29,12 @@
 #include <fstream>
 #include <functional>
 #include <random>
-#include <spawn.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 using namespace std::chrono_literals;
 using libQVAudio::ClipFormat;
@@ -43,95 +43,11 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr std::size_t kPerMs = 48;
-
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void report(benchmark::State& state, std::vector<double> samples)
-{
-    if (samples.empty())
-        return;
-    std::sort(samples.begin(), samples.end());
-    state.counters["median_ms"] = samples[samples.size() / 2];
-    state.counters["p10_ms"] = samples[samples.size() / 10];
-    state.counters["p90_ms"] = samples[samples.size() * 9 / 10];
-    state.counters["max_ms"] = samples.back();
-}
-
-// A null sink of its own on the stack's server, recorded from its monitor.
-class Sink {
-public:
-    // Records its monitor unless `record` is false.
-    explicit Sink(const std::string& name, bool record = true) : name_(name + "_" + std::to_string(::getpid()))
-    {
-        const std::string command =
-            "pactl load-module module-null-sink sink_name=" + name_ + " rate=48000 channels=2 norewinds=1 2>/dev/null";
-        if (FILE* out = ::popen(command.c_str(), "r")) {
-            if (std::fscanf(out, "%ld", &module_) != 1)
-                module_ = -1;
-            ::pclose(out);
-        }
-        if (module_ >= 0 && !record)
-            ok_ = true;
-        else if (module_ >= 0 && recorder_.start())
-            ok_ = recorder_.waitUntil([](const std::vector<int16_t>& s) { return s.size() >= 100 * kPerMs; }, 10s);
-    }
-    ~Sink()
-    {
-        recorder_.stop();
-        if (module_ >= 0)
-            (void)std::system(("pactl unload-module " + std::to_string(module_)).c_str());
-    }
-    bool ok() const { return ok_; }
-    const std::string& name() const { return name_; }
-
-    std::size_t recorded()
-    {
-        std::size_t n = 0;
-        recorder_.waitUntil(
-            [&](const std::vector<int16_t>& s) {
-                n = s.size();
-                return true;
-            },
-            0ms);
-        return n;
-    }
-    // Waits for sound after sample `from`; the time it arrived.
-    bool heardAfter(std::size_t from, Clock::time_point& at)
-    {
-        const bool heard = recorder_.waitUntil(
-            [&](const std::vector<int16_t>& s) {
-                for (std::size_t i = from; i < s.size(); ++i)
-                    if (std::abs(int(s[i])) > 1600)
-                        return true;
-                return false;
-            },
-            5s);
-        at = Clock::now();
-        return heard;
-    }
-    // Waits until `ms` of silence follow the last sound after `from`; the
-    // index just past that sound.
-    std::size_t silentAfter(std::size_t from, std::size_t quietMs)
-    {
-        std::size_t end = from;
-        recorder_.waitUntil(
-            [&](const std::vector<int16_t>& s) {
-                for (std::size_t i = std::max(from, end); i < s.size(); ++i)
-                    if (std::abs(int(s[i])) > 30)
-                        end = i + 1;
-                return s.size() >= end + quietMs * kPerMs;
-            },
-            5s);
-        return end;
-    }
-
-private:
-    std::string name_;
-    long module_ = -1;
-    jt6test::SinkRecorder recorder_{name_, 48};
-    bool ok_ = false;
-};
+using Sink = jt6bench::MonitoredSink;
+using jt6bench::kPerMs;
+using jt6bench::Spawn;
 
 const std::vector<unsigned char>& clipBytes()
 {
@@ -176,7 +92,7 @@ void measure(benchmark::State& state, Sink& sink, const std::function<bool()>& p
         state.SetIterationTime(std::chrono::duration<double>(heard - before).count());
         samples.push_back(ms(heard - before));
     }
-    report(state, samples);
+    jt6bench::ReportLatencies(state, samples);
 }
 
 struct PlayerRig {
@@ -250,7 +166,7 @@ void StartPlaying(benchmark::State& state)
         rig.player.StopPlayback();
         rig.player.WaitUntilIdle(5s);
     }
-    report(state, samples);
+    jt6bench::ReportLatencies(state, samples);
 }
 
 void MinimalStream(benchmark::State& state)
@@ -259,11 +175,6 @@ void MinimalStream(benchmark::State& state)
     if (!sink.ok())
         return state.SkipWithError("no sound server: run under scripts/test-stack");
     const auto& bytes = clipBytes();
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, 48000, 1};
-    // The server's defaults but for prebuffering: it plays from the first write.
-    pa_buffer_attr attr{};
-    attr.maxlength = attr.tlength = attr.minreq = attr.fragsize = static_cast<uint32_t>(-1);
-    attr.prebuf = 0;
     measure(
         state, sink,
         [&] {
@@ -272,30 +183,9 @@ void MinimalStream(benchmark::State& state)
             return true;
         },
         [&] {
-            int error = 0;
-            pa_simple* s = pa_simple_new(nullptr, "minimal", PA_STREAM_PLAYBACK, sink.name().c_str(), "clip", &spec,
-                                         nullptr, &attr, &error);
-            if (!s)
-                return false;
-            const bool ok = pa_simple_write(s, bytes.data() + 44, bytes.size() - 44, &error) == 0;
-            std::thread([s] {
-                int e = 0;
-                pa_simple_drain(s, &e);
-                pa_simple_free(s);
-            }).detach();
-            return ok;
+            return jt6bench::PlayMinimalStream(sink.name(), reinterpret_cast<const int16_t*>(bytes.data() + 44),
+                                               (bytes.size() - 44) / 2);
         });
-}
-
-// Starts a program; its pid, or -1.
-pid_t spawn(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const auto& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    return ::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
 }
 
 void Paplay(benchmark::State& state)
@@ -315,7 +205,7 @@ void Paplay(benchmark::State& state)
             return true;
         },
         [&] {
-            return (last = spawn({"paplay", "--device=" + sink.name(), file})) > 0;
+            return (last = Spawn({"paplay", "--device=" + sink.name(), file})) > 0;
         });
     if (last > 0)
         ::waitpid(last, nullptr, 0);
@@ -347,7 +237,7 @@ void StopToSilence(benchmark::State& state)
         samples.push_back(after);
         rig.player.WaitUntilIdle(5s);
     }
-    report(state, samples);
+    jt6bench::ReportLatencies(state, samples);
 }
 
 // Context switches of the player's thread (the sound server loop's).
@@ -386,17 +276,19 @@ void Cost(benchmark::State& state)
 {
     Sink sink("jt6_bench_cost", false); // no recorder thread: only the player runs
     ::setenv("PULSE_SINK", sink.name().c_str(), 1);
-    const auto tone = jt6test::waveBytes(jt6test::sineTone(440, 3.0, 0.5));
+    const auto tone = jt6test::waveBytes(jt6test::sineTone(440, 10.8, 0.5));
     const std::string file = clipFile(tone, "_long.wav");
     PulsePlayer player;
     if (player.OpenMemoryClip(true, false, tone.data(), tone.size(), ClipFormat::Wave) == 0
-        || player.StartPlayback() == 0 || !player.WaitUntilIdle(10s))
+        || player.StartPlayback() == 0 || !player.WaitUntilIdle(20s))
         return state.SkipWithError("no sound server: run under scripts/test-stack");
     for (auto _ : state) {
+        const long playing0 = playerThreadSwitches();
         const double cpu0 = processCpuMs();
         const auto t0 = Clock::now();
         player.StartPlayback();
-        player.WaitUntilIdle(10s);
+        player.WaitUntilIdle(20s);
+        const long playing1 = playerThreadSwitches();
         const double ours = processCpuMs() - cpu0;
         const double wall = ms(Clock::now() - t0);
 
@@ -405,7 +297,7 @@ void Cost(benchmark::State& state)
         std::this_thread::sleep_for(2s);
         const long b = playerThreadSwitches();
 
-        const pid_t pid = spawn({"paplay", "--device=" + sink.name(), file});
+        const pid_t pid = Spawn({"paplay", "--device=" + sink.name(), file});
         int status = 0;
         rusage usage{};
         ::wait4(pid, &status, 0, &usage);
@@ -414,6 +306,7 @@ void Cost(benchmark::State& state)
         state.counters["cpu_pct"] = 100.0 * ours / wall;
         state.counters["paplay_cpu_pct"] = 100.0 * paplay / wall;
         state.counters["cpu_ratio"] = paplay > 0 ? ours / paplay : 0;
+        state.counters["wakeups_per_s_playing"] = double(playing1 - playing0) * 1000.0 / wall;
         state.counters["wakeups_per_s_after"] = double(b - a) / 2.0;
     }
     std::remove(file.c_str());

@@ -177,9 +177,9 @@ TEST_F(Playback, StopSilencesAtOnceAndTheNextStartBeginsAgain)
     const auto heard = jt6test::bursts(rec, 0.01);
     ASSERT_EQ(heard.size(), 2u);
     // The sink heard no more than the time between the calls, what it mixes
-    // ahead (one request) and the fade.
+    // ahead and the fade.
     const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(stopped - started).count();
-    const auto ahead = options_.request.count() + options_.ramp.count() / 1000;
+    const auto ahead = options_.mixAhead.count() + options_.ramp.count() / 1000;
     EXPECT_LE(heard[0].length() / kPerMs, std::size_t(wall + ahead + 5));
 
     const std::vector<int16_t> beginning(clip.begin(), clip.begin() + 100 * kPerMs);
