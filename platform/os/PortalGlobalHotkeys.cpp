@@ -405,8 +405,9 @@ private:
     void ApplyBound(const PortalShortcuts& listed, bool complete)
     {
         for (auto& [id, registration] : m_registrations) {
-            auto it = std::find_if(listed.begin(), listed.end(),
-                                   [&](const PortalShortcut& s) { return s.id == registration.shortcutId; });
+            const auto& shortcutId = registration.shortcutId;
+            auto it =
+                std::find_if(listed.begin(), listed.end(), [&](const PortalShortcut& s) { return s.id == shortcutId; });
             if (it == listed.end()) {
                 if (complete)
                     registration.bound = false;
