@@ -191,6 +191,12 @@ TEST_F(Playback, StopSilencesAtOnceAndTheNextStartBeginsAgain)
 
 TEST_F(Playback, StopAndRestartFadeOutWithoutAStep)
 {
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer slows the player's thread several times over, so the
+    // fade can reach the server after the sink has mixed past it: that
+    // measures the sanitizer, not the fade. The normal and ASan trees run it.
+    GTEST_SKIP() << "the fade's timing is not meaningful under ThreadSanitizer";
+#endif
     // A 440 Hz tone at half scale changes by at most 0.029 from one sample to
     // the next (twice that while a restart's fade overlaps the new start); a
     // cut anywhere but at a zero crossing jumps by up to 0.5.
