@@ -234,7 +234,9 @@ std::optional<FittedWave> FitWaveToSize(std::span<const std::uint8_t> wave, std:
 {
     std::string reason;
     const std::optional<PcmWaveLayout> layout = ReadPcmWaveLayout(wave, reason);
-    if (!layout) {
+    if (layout && layout->frames == 0)
+        reason = "the clip holds no samples";
+    if (!layout || layout->frames == 0) {
         JT6_AUDIO_ERROR("cannot fit the clip to " + std::to_string(maxBytes) + " bytes: " + reason);
         return std::nullopt;
     }

@@ -343,9 +343,9 @@ TEST(FitWaveToSizeTest, RefusesWhatIsNotA16BitPcmWave)
         std::vector<unsigned char> bytes;
         std::size_t maxBytes;
     };
-    for (const Case& c :
-         {Case{"text", text, 1000}, Case{"8-bit", eightBit, 1000}, Case{"float", floating, 1000},
-          Case{"truncated data", truncated, 1000}, Case{"empty", {}, 1000}, Case{"no room for a frame", good, 45}}) {
+    for (const Case& c : {Case{"text", text, 1000}, Case{"8-bit", eightBit, 1000}, Case{"float", floating, 1000},
+                          Case{"truncated data", truncated, 1000}, Case{"empty", {}, 1000},
+                          Case{"no frames", jt6test::waveBytes({}), 1000}, Case{"no room for a frame", good, 45}}) {
         jt6test::LogCapture log;
         EXPECT_FALSE(FitWaveToSize(c.bytes, c.maxBytes)) << c.what;
         EXPECT_EQ(log.errors.size(), 1u) << c.what;
