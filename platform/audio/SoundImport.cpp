@@ -92,7 +92,8 @@ Decoded decodeToMono(const std::string& path, ProgressReport& progress)
     SF_INFO info{};
     SNDFILE* opened = sf.open(path.c_str(), SFM_READ, &info);
     if (!opened)
-        return fail(ImportError::Unreadable, std::string("not a sound file libsndfile reads: ") + sf.error(nullptr));
+        return fail(ImportError::Unreadable,
+                    std::string("not in a sound format libsndfile reads (libsndfile: ") + sf.error(nullptr) + ")");
     const auto close = [&sf](SNDFILE* f) { sf.close(f); };
     const std::unique_ptr<SNDFILE, decltype(close)> file(opened, close);
     if (info.channels <= 0 || info.samplerate <= 0)

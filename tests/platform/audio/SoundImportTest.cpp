@@ -60,7 +60,7 @@ std::vector<float> ToFloat(const std::vector<int16_t>& samples)
 }
 
 // The best normalised correlation of `a` with `b` shifted by up to `maxLag`
-// samples either way (decoders differ in the delay they leave at the start).
+// samples either way.
 double BestCorrelation(const std::vector<float>& a, const std::vector<float>& b, int maxLag)
 {
     double best = -1;
@@ -134,6 +134,7 @@ struct FormatCase {
     const char* name;
     std::vector<std::string> soxOptions; // before the output file
     double minCorrelation;
+    int maxLag; // samples: lossy decoders differ in the delay they leave at the start
 };
 
 class SoundImportFormatTest : public SoundImportTest, public ::testing::WithParamInterface<FormatCase> {};
@@ -144,7 +145,7 @@ TEST_P(SoundImportFormatTest, DecodesMixesResamplesAndLevels)
 {
     const FormatCase& c = GetParam();
     const std::string path = folder.Str(c.name);
-    std::vector<std::string> args = {"-n", "-r", "44100", "-c", "2", "-b", "16"};
+    std::vector<std::string> args = {"-n", "-r", "44100", "-c", "2"};
     args.insert(args.end(), c.soxOptions.begin(), c.soxOptions.end());
     args.insert(args.end(), {path, "synth", "3", "sine", "200-2000", "sine", "700-3500", "vol", "0.25"});
     ASSERT_NO_FATAL_FAILURE(Sox(args));
@@ -159,7 +160,7 @@ TEST_P(SoundImportFormatTest, DecodesMixesResamplesAndLevels)
     EXPECT_NEAR(sound.seconds, 3.0, 0.06);
     EXPECT_DOUBLE_EQ(sound.seconds, (sound.wave.size() - 44) / 2 / 48000.0);
     ExpectLevelled(sound);
-    EXPECT_GT(BestCorrelation(ToFloat(jt6test::WaveSamples(sound.wave)), SoxDecode(path), 1200), c.minCorrelation);
+    EXPECT_GT(BestCorrelation(ToFloat(jt6test::WaveSamples(sound.wave)), SoxDecode(path), c.maxLag), c.minCorrelation);
     ASSERT_FALSE(reported.empty());
     EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
     EXPECT_GE(reported.front(), 0.0);
@@ -167,9 +168,10 @@ TEST_P(SoundImportFormatTest, DecodesMixesResamplesAndLevels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SoundImportFormatTest,
-                         ::testing::Values(FormatCase{"stereo44k.wav", {}, 0.999}, FormatCase{"sweep.flac", {}, 0.999},
-                                           FormatCase{"sweep.ogg", {"-C", "6"}, 0.98},
-                                           FormatCase{"sweep.mp3", {"-C", "192"}, 0.98}),
+                         ::testing::Values(FormatCase{"stereo44k.wav", {"-b", "16"}, 0.999, 1},
+                                           FormatCase{"sweep.flac", {"-b", "16"}, 0.999, 1},
+                                           FormatCase{"sweep.ogg", {"-C", "6"}, 0.98, 1200},
+                                           FormatCase{"sweep.mp3", {"-C", "192"}, 0.98, 1200}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), '.', '_');
