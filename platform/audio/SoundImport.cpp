@@ -156,7 +156,7 @@ bool level(std::vector<float> mono, std::vector<std::int16_t>& samples, ImportEr
            ProgressReport& progress)
 {
     LoudnessLevel measured;
-    if (!MeasureLoudness(mono, kRate, measured, why)) {
+    if (!MeasureLoudness(mono, kRate, TruePeak::Skip, measured, why)) {
         error = ImportError::NoDecoder;
         return false;
     }
@@ -174,7 +174,7 @@ bool level(std::vector<float> mono, std::vector<std::int16_t>& samples, ImportEr
     for (int pass = 0; pass < kLevelPasses; ++pass) {
         LimitPeaks(mono, static_cast<float>(dbToGain(gainDb)), static_cast<float>(dbToGain(ceilingDb)), kLimiterAttack,
                    kLimiterRelease, out);
-        if (!MeasureLoudness(out, kRate, measured, why)) {
+        if (!MeasureLoudness(out, kRate, TruePeak::Measure, measured, why)) {
             error = ImportError::NoDecoder;
             return false;
         }

@@ -118,7 +118,8 @@ protected:
         ASSERT_FALSE(samples.empty());
         libQVAudio::LoudnessLevel level;
         std::string reason;
-        ASSERT_TRUE(libQVAudio::MeasureLoudness(ToFloat(samples), 48000, level, reason)) << reason;
+        ASSERT_TRUE(libQVAudio::MeasureLoudness(ToFloat(samples), 48000, libQVAudio::TruePeak::Measure, level, reason))
+            << reason;
         EXPECT_NEAR(level.lufs, libQVAudio::kImportLoudnessLufs, 1.0);
         EXPECT_LE(level.truePeakDbfs, -1.0);
         const int peak = std::transform_reduce(
