@@ -140,8 +140,9 @@ struct FormatCase {
 
 class SoundImportFormatTest : public SoundImportTest, public ::testing::WithParamInterface<FormatCase> {};
 
-// A 3 s stereo sweep at 44.1 kHz, its channels different, written in the
-// case's format, imports as one channel at 48 kHz that matches sox's decode.
+// A 3 s stereo sweep (44.1 kHz unless the case says otherwise), its channels
+// different, written in the case's format, imports as one channel at 48 kHz
+// that matches sox's decode.
 TEST_P(SoundImportFormatTest, DecodesMixesResamplesAndLevels)
 {
     const FormatCase& c = GetParam();
@@ -171,6 +172,7 @@ TEST_P(SoundImportFormatTest, DecodesMixesResamplesAndLevels)
 INSTANTIATE_TEST_SUITE_P(Formats, SoundImportFormatTest,
                          ::testing::Values(FormatCase{"stereo44k.wav", {"-b", "16"}, 0.999, 1},
                                            FormatCase{"sweep.flac", {"-b", "16"}, 0.999, 1},
+                                           FormatCase{"96k24bit.aiff", {"-r", "96000", "-b", "24"}, 0.999, 1},
                                            FormatCase{"sweep.ogg", {"-C", "6"}, 0.98, 1200},
                                            FormatCase{"sweep.mp3", {"-C", "192"}, 0.98, 1200}),
                          [](const auto& info) {
