@@ -5,6 +5,7 @@
 // transfer limit cuts it with a fade and a header that tells the truth.
 #include "platform/audio/SoundImport.h"
 #include "platform/audio/LoudnessMeter.h"
+#include "platform/audio/WaveDecoder.h"
 #include "tests/platform/audio/LogCapture.h"
 #include "tests/platform/audio/WaveBytes.h"
 #include "tests/platform/os/TempFolder.h"
@@ -159,6 +160,11 @@ TEST_P(SoundImportFormatTest, DecodesMixesResamplesAndLevels)
     });
     ASSERT_EQ(sound.error, ImportError::None) << sound.detail;
     ASSERT_NO_FATAL_FAILURE(ExpectCanonicalWave(sound.wave, 48000, 1));
+    // The player takes the stored clip as it is, without converting it.
+    libQVAudio::DecodedWave playable;
+    std::string reason;
+    EXPECT_TRUE(libQVAudio::DecodeWave(sound.wave.data(), sound.wave.size(), playable, reason)) << reason;
+    EXPECT_TRUE(playable.inPlace);
     EXPECT_NEAR(sound.seconds, 3.0, 0.06);
     EXPECT_DOUBLE_EQ(sound.seconds, (sound.wave.size() - 44) / 2 / 48000.0);
     ExpectLevelled(sound);
