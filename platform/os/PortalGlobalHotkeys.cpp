@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace jt6os {
@@ -101,14 +102,21 @@ QString SenderPart(const QDBusConnection& bus)
     return sender;
 }
 
+// What the desktop binds to a registration's shortcut.
+enum class Bound { Nothing, AsAsked, Elsewhere };
+
 struct Registration {
     uint32_t modifiers = 0;
     uint32_t virtualKey = 0;
     QString shortcutId;
     QString trigger;
-    // Bound by the desktop to the combination asked for.
-    bool bound = false;
+    Bound bound = Bound::Nothing;
+    // With Bound::Elsewhere: the desktop's combination.
+    HotkeyCombination elsewhere;
 };
+
+// The binding of every registration, to tell which ones a change touched.
+using Bindings = std::map<int, std::pair<Bound, HotkeyCombination>>;
 
 // Receives the Response of one request.
 class ResponseWaiter final : public QObject {
@@ -216,14 +224,33 @@ public:
         // The trigger is part of the id: a desktop keeps the trigger it once
         // bound to an id and ignores a new preferred one.
         registration.shortcutId = QStringLiteral("hotkey-%1-%2").arg(id).arg(registration.trigger);
+        refused_.erase(id);
         registrations_.emplace(id, registration);
+        const Bindings before = CurrentBindings();
         Sync();
-        if (registrations_.at(id).bound)
+        NoteChangesSince(before, id);
+        if (registrations_.at(id).bound != Bound::Nothing)
             return true;
         // Left in the session until the next change, but never delivered.
         registrations_.erase(id);
+        refused_.insert(id);
         return false;
     }
+
+    std::optional<HotkeyCombination> DesktopBinding(int id) const
+    {
+        const auto it = registrations_.find(id);
+        if (it == registrations_.end())
+            return refused_.contains(id) ? std::optional(HotkeyCombination{}) : std::nullopt;
+        switch (it->second.bound) {
+        case Bound::AsAsked: return std::nullopt;
+        case Bound::Elsewhere: return it->second.elsewhere;
+        case Bound::Nothing: break;
+        }
+        return HotkeyCombination{};
+    }
+
+    void SetBindingListener(BindingListener listener) { listener_ = std::move(listener); }
 
     bool Unregister(int id)
     {
@@ -249,21 +276,33 @@ private slots:
         const QList<QVariant> args = message.arguments();
         if (args.size() < 2 || PathOf(args[0]) != sessionPath_)
             return;
+        const Bindings before = CurrentBindings();
         ApplyBound(ShortcutsOf(args[1]), false);
+        // During a change the registration under way reads the result itself.
+        if (!syncing_)
+            NoteChangesSince(before, 0);
     }
 
 private:
+    // Hands the queued activations to the sink and the changed bindings to
+    // the listener.
     void DeliverQueued()
     {
         if (syncing_) {
             deliveryTimer_.start(0);
             return;
         }
+        std::set<int> changed;
+        changed.swap(changed_);
+        for (const int id : changed) {
+            if (listener_ && registrations_.contains(id))
+                listener_(id);
+        }
         std::vector<QString> queued;
         queued.swap(queued_);
         for (const QString& shortcutId : queued) {
             for (const auto& [id, registration] : registrations_) {
-                if (registration.shortcutId != shortcutId || !registration.bound)
+                if (registration.shortcutId != shortcutId || registration.bound == Bound::Nothing)
                     continue;
                 // The sink may unregister this very hotkey: hand it copies.
                 const int firedId = id;
@@ -276,23 +315,48 @@ private:
         }
     }
 
+    Bindings CurrentBindings() const
+    {
+        Bindings bindings;
+        for (const auto& [id, registration] : registrations_)
+            bindings[id] = {registration.bound,
+                            registration.bound == Bound::Elsewhere ? registration.elsewhere : HotkeyCombination{}};
+        return bindings;
+    }
+
+    // Queues word to the listener of the registrations other than `skip`
+    // whose binding differs from `before`.
+    void NoteChangesSince(const Bindings& before, int skip)
+    {
+        for (const auto& [id, binding] : CurrentBindings()) {
+            const auto it = before.find(id);
+            if (id != skip && it != before.end() && it->second != binding)
+                changed_.insert(id);
+        }
+        if (!changed_.empty())
+            deliveryTimer_.start(0);
+    }
+
     void Release()
     {
-        if (syncing_)
+        if (syncing_) {
             releaseTimer_.start(0);
-        else
-            Sync();
+            return;
+        }
+        const Bindings before = CurrentBindings();
+        Sync();
+        NoteChangesSince(before, 0);
     }
 
     // Makes the session hold exactly the registered shortcuts and marks each
-    // registration with whether the desktop bound it as asked.
+    // registration with what the desktop bound to it.
     void Sync()
     {
         releaseTimer_.stop();
         syncing_ = true;
         CloseSession();
         for (auto& [id, registration] : registrations_)
-            registration.bound = false;
+            registration.bound = Bound::Nothing;
         if (!registrations_.empty())
             OpenSession();
         syncing_ = false;
@@ -376,7 +440,7 @@ private:
         infos.endArray();
         for (auto& [id, registration] : registrations_) {
             if (auto it = hasKey.find(registration.shortcutId); it != hasKey.end() && !it->second)
-                registration.bound = false;
+                registration.bound = Bound::Nothing;
         }
     }
 
@@ -400,8 +464,8 @@ private:
         return true;
     }
 
-    // Marks the registrations the listed shortcuts bind to the combination
-    // they asked for; with `complete`, the ones not listed are unbound.
+    // Marks the registrations with what the listed shortcuts bind them to;
+    // with `complete`, the ones not listed are unbound.
     void ApplyBound(const PortalShortcuts& listed, bool complete)
     {
         for (auto& [id, registration] : registrations_) {
@@ -410,12 +474,28 @@ private:
                 std::find_if(listed.begin(), listed.end(), [&](const PortalShortcut& s) { return s.id == shortcutId; });
             if (it == listed.end()) {
                 if (complete)
-                    registration.bound = false;
+                    registration.bound = Bound::Nothing;
                 continue;
             }
-            const std::string trigger =
-                it->properties.value(QStringLiteral("trigger_description")).toString().toStdString();
-            registration.bound = TriggerBinds(trigger, registration.modifiers, registration.virtualKey);
+            ReadBinding(registration,
+                        it->properties.value(QStringLiteral("trigger_description")).toString().toStdString());
+        }
+    }
+
+    // A trigger the desktop names but the board cannot (a key sequence, a
+    // media key) still fires; it has a combination without a key.
+    static void ReadBinding(Registration& registration, const std::string& trigger)
+    {
+        registration.elsewhere = {};
+        if (TriggerBinds(trigger, registration.modifiers, registration.virtualKey)) {
+            registration.bound = Bound::AsAsked;
+        } else if (trigger.empty()) {
+            registration.bound = Bound::Nothing;
+        } else {
+            registration.bound = Bound::Elsewhere;
+            HotkeyCombination& combination = registration.elsewhere;
+            if (!HotkeyForPortalTrigger(trigger, combination.modifiers, combination.virtualKey))
+                combination = {};
         }
     }
 
@@ -487,6 +567,10 @@ private:
     bool syncing_ = false;
     unsigned requestCount_ = 0;
     std::map<int, Registration> registrations_;
+    // Ids whose last registration the desktop refused.
+    std::set<int> refused_;
+    BindingListener listener_;
+    std::set<int> changed_;
     std::vector<QString> queued_;
     QTimer releaseTimer_;
     QTimer deliveryTimer_;
@@ -516,6 +600,10 @@ bool PortalGlobalHotkeys::Register(int id, uint32_t modifiers, uint32_t virtualK
 }
 
 bool PortalGlobalHotkeys::Unregister(int id) { return d->Unregister(id); }
+
+std::optional<HotkeyCombination> PortalGlobalHotkeys::DesktopBinding(int id) const { return d->DesktopBinding(id); }
+
+void PortalGlobalHotkeys::SetBindingListener(BindingListener listener) { d->SetBindingListener(std::move(listener)); }
 
 } // namespace jt6os
 

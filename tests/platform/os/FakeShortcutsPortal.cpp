@@ -289,6 +289,16 @@ FakeShortcutsPortal::~FakeShortcutsPortal()
     thread_.wait();
 }
 
+const char* FakeShortcutsPortal::NameOf(Binding binding)
+{
+    switch (binding) {
+    case Binding::SessionOptions: return "SessionOptions";
+    case Binding::BindShortcuts: return "BindShortcuts";
+    case Binding::NoInterface: break;
+    }
+    return "NoInterface";
+}
+
 std::string FakeShortcutsPortal::Service() const { return bus_.baseService().toStdString(); }
 
 void FakeShortcutsPortal::Hold(const std::string& trigger)

@@ -36,6 +36,9 @@ public:
         bool hasKey = true;  // what the desktop really bound
     };
 
+    // The binding's name in the names of parameterised tests.
+    static const char* NameOf(Binding binding);
+
     // Serves on a connection of its own; with a `wellKnownName`, also owns it.
     explicit FakeShortcutsPortal(Binding binding, const QString& wellKnownName = {});
     ~FakeShortcutsPortal();
