@@ -27,6 +27,7 @@ namespace {
 constexpr int kVolume = 76;
 // Hotkey codes: modifiers (1 Alt, 2 Ctrl, 4 Shift) in the high word.
 constexpr uint32_t kNum1 = 0x61;
+constexpr uint32_t kNum3 = 0x63;
 constexpr uint32_t kCtrlShiftF5 = 0x00060074;
 constexpr uint32_t kCtrlF1 = 0x00020070; // KWin's "Switch to Desktop 1"
 
@@ -239,30 +240,40 @@ TEST_F(PortalHotkeysE2ETest, WithTheSwitchOffHotkeysDoNotPlay)
     ExpectSilence(from);
 }
 
-// The user gives the sound another key in the desktop's settings (as System
+// The user gives a sound another key in the desktop's settings (as System
 // Settings does, through KDE's shortcut daemon): the program shows the tip,
-// lists the new key as the sound's hotkey, and the sound plays on it.
+// lists the new key as the sound's hotkey and plays the sound on it, also
+// after a new start. A sound of its own, as the desktop keeps the move.
 TEST_F(PortalHotkeysE2ETest, AShortcutMovedInTheDesktopsSettingsPlaysOnItsNewKey)
 {
-    StartProgram({{3600, kNum1}}, 1, "hotkey-3600-KP_1");
-    EXPECT_EQ(WaitForListedLabel(3600, "Num 1"), "Num 1");
+    const std::map<int32_t, uint32_t> hotkeys{{3602, kNum3}};
+    StartProgram(hotkeys, 1, "hotkey-3602-KP_3");
+    EXPECT_EQ(WaitForListedLabel(3602, "Num 3"), "Num 3");
     const std::string tipsBefore = Tips();
     int rc = -1;
     runCommand({"/usr/bin/dbus-send", "--session", "--print-reply", "--dest=org.kde.kglobalaccel", "/kglobalaccel",
                 "org.kde.KGlobalAccel.setForeignShortcut",
-                "array:string:velkor_jt6,hotkey-3600-KP_1,velkor_jt6,Come to the stage",
+                "array:string:velkor_jt6,hotkey-3602-KP_3,velkor_jt6,Embarrass2",
                 std::string("array:int32:") + kQtCtrlShiftF8},
                &rc);
     ASSERT_EQ(rc, 0) << "the shortcut daemon did not take the new key";
     for (int i = 0; i < 200 && Tips() == tipsBefore; ++i)
         std::this_thread::sleep_for(50ms); // the tip is a window of another process
     EXPECT_NE(Tips(), tipsBefore) << "no tip showed";
-    EXPECT_EQ(WaitForListedLabel(3600, "Ctrl+Shift+F8"), "Ctrl+Shift+F8");
+    EXPECT_EQ(WaitForListedLabel(3602, "Ctrl+Shift+F8"), "Ctrl+Shift+F8");
 
     FocusAWaylandWindow();
-    const std::size_t from = Recorded();
+    std::size_t from = Recorded();
     Press({kCtrlShiftF8Keys});
-    ExpectHeard(from, "ZCR_CCYX");
+    ExpectHeard(from, "ZCR_GG2");
+
+    program_.signal(SIGTERM);
+    ASSERT_EQ(program_.wait(10s), 0);
+    StartProgram(hotkeys, 1, "hotkey-3602-KP_3");
+    EXPECT_EQ(WaitForListedLabel(3602, "Ctrl+Shift+F8"), "Ctrl+Shift+F8");
+    from = Recorded();
+    Press({kCtrlShiftF8Keys});
+    ExpectHeard(from, "ZCR_GG2");
 }
 
 TEST_F(PortalHotkeysE2ETest, ACombinationTheDesktopHoldsShowsNoKeyAndDoesNotPlay)
