@@ -73,7 +73,7 @@ void BoardHotkeys::ReadDesktopCodes()
     desktopCodes_.clear();
     for (const auto& [id, code] : state_.hotkeys) {
         if (const auto desktop = code != 0 ? service_->DesktopBinding(id) : std::nullopt)
-            desktopCodes_[id] = MakeHotkeyCode(desktop->modifiers, desktop->virtualKey);
+            desktopCodes_[id] = desktop->virtualKey != 0 ? MakeHotkeyCode(desktop->modifiers, desktop->virtualKey) : 0;
     }
 }
 

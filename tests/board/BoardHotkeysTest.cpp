@@ -172,6 +172,9 @@ TEST_F(BoardHotkeysTest, ADesktopThatDoesNotBindTheNewHotkeyShowsTheTip)
         {"grab held by another program", true, std::nullopt, true, "Ctrl+F5"},
         {"desktop refuses", true, jt6os::HotkeyCombination{}, true, ""},
         {"desktop binds another", false, jt6os::HotkeyCombination{kHotkeyCtrl | kHotkeyAlt, 0x78}, true, "Ctrl+Alt+F9"},
+        {"desktop binds one with the Windows key", false, jt6os::HotkeyCombination{kHotkeyCtrl | 8, 0x78}, true,
+         "Ctrl+Win+F9"},
+        {"desktop binds a key without a name", false, jt6os::HotkeyCombination{kHotkeyCtrl, 0}, true, ""},
         {"taken as asked", false, std::nullopt, false, "Ctrl+F5"},
     };
     for (const Case& c : cases) {
