@@ -2,7 +2,10 @@
 
 #include "board/HotkeyAssignments.h"
 
+#include <functional>
+#include <map>
 #include <set>
+#include <string>
 #include <string_view>
 
 class IHotkeyDialog;
@@ -18,9 +21,14 @@ class IGlobalHotkeys;
 // While the switch is on and a hotkey service is attached, every assignment
 // with a nonzero code is registered under its sound's id; a combination the
 // desktop refuses (another program holds it, no X11 session) is left
-// unregistered without a message and keeps its label. Every edit runs with
-// all registrations withdrawn and registers the stored set again afterwards.
-// UI thread only.
+// unregistered without a message and keeps its label. Where the desktop
+// keeps the program's shortcuts in its own settings, it has the last word:
+// a sound's label shows the combination the desktop fires it on, or nothing
+// when the desktop binds it to none. A hotkey set through the dialog that
+// the service refuses, or that the desktop binds otherwise, and a hotkey the
+// desktop binds anew later, is reported with the conflict tip above its
+// button. Every edit runs with all registrations withdrawn and registers the
+// stored set again afterwards. UI thread only.
 class BoardHotkeys {
 public:
     // Ids whose hotkeys play a sound and can be edited.
@@ -40,11 +48,19 @@ public:
     // what is registered with the service attached before.
     void Attach(jt6os::IGlobalHotkeys* service);
 
+    // The text under the button of `id`: what the desktop binds to it where
+    // the desktop decides, else the accelerator text of its code.
+    std::string Label(int id) const;
+    // Told of every id whose Label changed, except the id an Assign that
+    // returns true applied (its caller shows that one).
+    void SetLabelListener(std::function<void(int id)> listener) { labelListener_ = std::move(listener); }
+
     bool Enabled() const;
     // Registers every assignment with a nonzero code, in ascending id, that
     // is not registered yet.
     void RegisterAll();
-    // Withdraws every registration this object made.
+    // Withdraws every registration this object made; the labels show the
+    // codes again (the label listener is not told).
     void UnregisterAll();
     // Ids registered with the service right now.
     const std::set<int>& Registered() const { return registered_; }
@@ -64,9 +80,20 @@ public:
     [[nodiscard]] bool Remove(int id);
 
 private:
+    using DesktopCodes = std::map<int, HotkeyCode>;
+
+    void RegisterStored();
+    // Reads what the service's desktop binds to every assigned id.
+    void ReadDesktopCodes();
+    void ShowLabelChanges(const DesktopCodes& before, int skip) const;
+    void OnDesktopBinding(int id);
+
     SoundBoardState& state_;
     IHotkeyDialog& dialog_;
     ITipShower& tips_;
     jt6os::IGlobalHotkeys* service_ = nullptr;
     std::set<int> registered_;
+    // Ids the desktop binds otherwise than their code (0: to nothing).
+    DesktopCodes desktopCodes_;
+    std::function<void(int id)> labelListener_;
 };

@@ -9,4 +9,5 @@
 // the toolkit's accelerator text of its code ("Ctrl+Shift+F5", "Num 3").
 std::string HotkeyLabel(const HotkeyAssignments& hotkeys, int32_t id);
 // The accelerator text of one code; empty for 0 or a key without a name.
+// The Windows key's flag (8) shows as "Win+" after the other modifiers.
 std::string HotkeyText(HotkeyCode code);

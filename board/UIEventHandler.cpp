@@ -1,7 +1,6 @@
 #include "board/UIEventHandler.h"
 
 #include "board/BoardLog.h"
-#include "board/HotkeyLabel.h"
 #include "board/IBoardListener.h"
 #include "board/IContextMenu.h"
 #include "board/IDeviceKeyLoader.h"
@@ -45,7 +44,9 @@ CUIEventHandler::CUIEventHandler(std::string_view layoutName, SoundBoardState& s
       playback_(state, *this, services_.prompt, services_.clock, services_.makePlayer),
       hotkeys_(state, services_.hotkeyDialog, services_.tips),
       layoutName_(layoutName)
-{}
+{
+    hotkeys_.SetLabelListener([this](int id) { AfterHotkeyEdit(id); });
+}
 
 CUIEventHandler::~CUIEventHandler() { TearDown(); }
 
@@ -284,8 +285,7 @@ void CUIEventHandler::BuildCategory(SWindow& view, int firstId, const SoundCateg
     int placed = 0;
     for (std::size_t i = 0; i < category.entries.size(); ++i) {
         const int id = firstId + static_cast<int>(i);
-        const std::string xml =
-            FormatMoodItem(layout_, placed, id, category.entries[i].caption, HotkeyLabel(state_.hotkeys, id));
+        const std::string xml = FormatMoodItem(layout_, placed, id, category.entries[i].caption, hotkeys_.Label(id));
         const std::size_t before = view.GetChildrenCount();
         if (!view.CreateChildren(xml) || view.GetChildrenCount() != before + 1) {
             JT6_BOARD_ERROR("the board item of sound " + std::to_string(id) + " could not be created");

@@ -1,7 +1,6 @@
 #include "app/boardservices/RemoteBoard.h"
 
 #include "app/ShellState.h"
-#include "board/HotkeyLabel.h"
 #include "board/SoundBoardState.h"
 #include "board/SoundCatalogue.h"
 #include "board/SoundLookup.h"
@@ -60,7 +59,7 @@ std::vector<jt6os::RemoteSound> CRemoteBoard::ListSounds() const
             const int id = category.firstId + static_cast<int>(i);
             sounds.push_back({static_cast<std::uint32_t>(id), std::string(entry.resourceName),
                               std::string(entry.caption), EnglishCaption(entry.caption, shell_.translators.get()),
-                              HotkeyLabel(board_.hotkeys, id)});
+                              controller_.Hotkeys().Label(id)});
         }
     return sounds;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // System-wide hotkeys: key combinations that reach the program while any
@@ -29,6 +30,18 @@ using HotkeySink = std::function<void(int id, uint32_t modifiers, uint32_t virtu
 // (services whose desktop lists the program's shortcuts ask for it).
 using HotkeyDescriber = std::function<std::string(int id)>;
 
+// A combination the desktop binds to an id; a virtual key of 0 when nothing
+// fires the id or the desktop's combination has no virtual-key name.
+struct HotkeyCombination {
+    uint32_t modifiers = 0;
+    uint32_t virtualKey = 0;
+    bool operator==(const HotkeyCombination&) const = default;
+};
+
+// Told on the UI thread, from its event loop, that the desktop bound the
+// registered `id` anew (see DesktopBinding).
+using BindingListener = std::function<void(int id)>;
+
 class IGlobalHotkeys {
 public:
     virtual ~IGlobalHotkeys() = default;
@@ -46,6 +59,23 @@ public:
     // Releases the combination of `id`; false when `id` is not registered.
     // Once it returns, other programs can take the combination.
     [[nodiscard]] virtual bool Unregister(int id) = 0;
+
+    // Where the desktop decides which combination fires an id (a desktop
+    // that keeps the program's shortcuts in its own settings): what it binds
+    // to `id`, as of the last registration of `id` or the desktop's last
+    // change, when that is not the combination `id` was registered with.
+    // Registered ids fire on it; an id the desktop refused has a combination
+    // without a key. Nothing where the id fires as registered or where the
+    // service cannot tell (an X11 grab another program holds).
+    virtual std::optional<HotkeyCombination> DesktopBinding(int id) const
+    {
+        static_cast<void>(id);
+        return std::nullopt;
+    }
+
+    // Where the desktop can bind registered ids anew at any time (its
+    // shortcut settings), `listener` hears of it; an empty one stops that.
+    virtual void SetBindingListener(BindingListener listener) { static_cast<void>(listener); }
 };
 
 } // namespace jt6os

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace jt6os {
@@ -101,14 +102,21 @@ QString SenderPart(const QDBusConnection& bus)
     return sender;
 }
 
+// What the desktop binds to a registration's shortcut.
+enum class Bound { Nothing, AsAsked, Elsewhere };
+
 struct Registration {
     uint32_t modifiers = 0;
     uint32_t virtualKey = 0;
     QString shortcutId;
     QString trigger;
-    // Bound by the desktop to the combination asked for.
-    bool bound = false;
+    Bound bound = Bound::Nothing;
+    // With Bound::Elsewhere: the desktop's combination.
+    HotkeyCombination elsewhere;
 };
+
+// The binding of every registration, to tell which ones a change touched.
+using Bindings = std::map<int, std::pair<Bound, HotkeyCombination>>;
 
 // Receives the Response of one request.
 class ResponseWaiter final : public QObject {
@@ -117,28 +125,28 @@ class ResponseWaiter final : public QObject {
 public:
     ~ResponseWaiter() override
     {
-        for (const auto& [service, path] : m_listening)
-            m_bus->disconnect(service, path, kRequestInterface, QStringLiteral("Response"), this,
-                              SLOT(OnResponse(QDBusMessage)));
+        for (const auto& [service, path] : listening_)
+            bus_->disconnect(service, path, kRequestInterface, QStringLiteral("Response"), this,
+                             SLOT(OnResponse(QDBusMessage)));
     }
 
     void Listen(QDBusConnection& bus, const QString& service, const QString& path)
     {
-        m_bus = &bus;
+        bus_ = &bus;
         bus.connect(service, path, kRequestInterface, QStringLiteral("Response"), this, SLOT(OnResponse(QDBusMessage)));
-        m_listening.emplace_back(service, path);
+        listening_.emplace_back(service, path);
     }
 
     bool Wait(int timeoutMs)
     {
-        if (m_answered)
+        if (answered_)
             return true;
         QEventLoop loop;
-        m_loop = &loop;
+        loop_ = &loop;
         QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-        m_loop = nullptr;
-        return m_answered;
+        loop_ = nullptr;
+        return answered_;
     }
 
     unsigned response = 2;
@@ -148,20 +156,20 @@ private slots:
     void OnResponse(const QDBusMessage& message)
     {
         const QList<QVariant> args = message.arguments();
-        if (m_answered || args.size() < 2)
+        if (answered_ || args.size() < 2)
             return;
-        m_answered = true;
+        answered_ = true;
         response = args[0].toUInt();
         results = qdbus_cast<QVariantMap>(args[1]);
-        if (m_loop)
-            m_loop->quit();
+        if (loop_)
+            loop_->quit();
     }
 
 private:
-    QDBusConnection* m_bus = nullptr;
-    std::vector<std::pair<QString, QString>> m_listening;
-    bool m_answered = false;
-    QEventLoop* m_loop = nullptr;
+    QDBusConnection* bus_ = nullptr;
+    std::vector<std::pair<QString, QString>> listening_;
+    bool answered_ = false;
+    QEventLoop* loop_ = nullptr;
 };
 
 } // namespace
@@ -171,41 +179,41 @@ class PortalGlobalHotkeys::Impl final : public QObject {
 
 public:
     Impl(HotkeySink sink, HotkeyDescriber describe, const std::string& service)
-        : m_bus(QDBusConnection::sessionBus()),
-          m_service(QString::fromStdString(service)),
-          m_sink(std::move(sink)),
-          m_describe(std::move(describe))
+        : bus_(QDBusConnection::sessionBus()),
+          service_(QString::fromStdString(service)),
+          sink_(std::move(sink)),
+          describe_(std::move(describe))
     {
         RegisterPortalTypes();
-        m_sessionPath = QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
-                            .arg(SenderPart(m_bus), QLatin1String(kSessionToken));
-        m_bus.connect(m_service, kPortalPath, kShortcutsInterface, QStringLiteral("Activated"), this,
-                      SLOT(OnActivated(QDBusMessage)));
-        m_bus.connect(m_service, kPortalPath, kShortcutsInterface, QStringLiteral("ShortcutsChanged"), this,
-                      SLOT(OnShortcutsChanged(QDBusMessage)));
-        m_releaseTimer.setSingleShot(true);
-        QObject::connect(&m_releaseTimer, &QTimer::timeout, this, [this] { Release(); });
-        m_deliveryTimer.setSingleShot(true);
-        QObject::connect(&m_deliveryTimer, &QTimer::timeout, this, [this] { DeliverQueued(); });
+        sessionPath_ = QStringLiteral("/org/freedesktop/portal/desktop/session/%1/%2")
+                           .arg(SenderPart(bus_), QLatin1String(kSessionToken));
+        bus_.connect(service_, kPortalPath, kShortcutsInterface, QStringLiteral("Activated"), this,
+                     SLOT(OnActivated(QDBusMessage)));
+        bus_.connect(service_, kPortalPath, kShortcutsInterface, QStringLiteral("ShortcutsChanged"), this,
+                     SLOT(OnShortcutsChanged(QDBusMessage)));
+        releaseTimer_.setSingleShot(true);
+        QObject::connect(&releaseTimer_, &QTimer::timeout, this, [this] { Release(); });
+        deliveryTimer_.setSingleShot(true);
+        QObject::connect(&deliveryTimer_, &QTimer::timeout, this, [this] { DeliverQueued(); });
     }
 
     ~Impl() override
     {
-        m_bus.disconnect(m_service, kPortalPath, kShortcutsInterface, QStringLiteral("Activated"), this,
-                         SLOT(OnActivated(QDBusMessage)));
-        m_bus.disconnect(m_service, kPortalPath, kShortcutsInterface, QStringLiteral("ShortcutsChanged"), this,
-                         SLOT(OnShortcutsChanged(QDBusMessage)));
+        bus_.disconnect(service_, kPortalPath, kShortcutsInterface, QStringLiteral("Activated"), this,
+                        SLOT(OnActivated(QDBusMessage)));
+        bus_.disconnect(service_, kPortalPath, kShortcutsInterface, QStringLiteral("ShortcutsChanged"), this,
+                        SLOT(OnShortcutsChanged(QDBusMessage)));
         CloseSession();
     }
 
     bool Register(int id, uint32_t modifiers, uint32_t virtualKey)
     {
-        if (m_syncing || m_registrations.contains(id))
+        if (syncing_ || registrations_.contains(id))
             return false;
         const std::string trigger = PortalTriggerForHotkey(modifiers, virtualKey);
         if (trigger.empty())
             return false;
-        for (const auto& [otherId, other] : m_registrations) {
+        for (const auto& [otherId, other] : registrations_) {
             if (other.modifiers == modifiers && other.virtualKey == virtualKey)
                 return false;
         }
@@ -216,20 +224,39 @@ public:
         // The trigger is part of the id: a desktop keeps the trigger it once
         // bound to an id and ignores a new preferred one.
         registration.shortcutId = QStringLiteral("hotkey-%1-%2").arg(id).arg(registration.trigger);
-        m_registrations.emplace(id, registration);
+        refused_.erase(id);
+        registrations_.emplace(id, registration);
+        const Bindings before = CurrentBindings();
         Sync();
-        if (m_registrations.at(id).bound)
+        NoteChangesSince(before, id);
+        if (registrations_.at(id).bound != Bound::Nothing)
             return true;
         // Left in the session until the next change, but never delivered.
-        m_registrations.erase(id);
+        registrations_.erase(id);
+        refused_.insert(id);
         return false;
     }
 
+    std::optional<HotkeyCombination> DesktopBinding(int id) const
+    {
+        const auto it = registrations_.find(id);
+        if (it == registrations_.end())
+            return refused_.contains(id) ? std::optional(HotkeyCombination{}) : std::nullopt;
+        switch (it->second.bound) {
+        case Bound::AsAsked: return std::nullopt;
+        case Bound::Elsewhere: return it->second.elsewhere;
+        case Bound::Nothing: break;
+        }
+        return HotkeyCombination{};
+    }
+
+    void SetBindingListener(BindingListener listener) { listener_ = std::move(listener); }
+
     bool Unregister(int id)
     {
-        if (!m_registrations.erase(id))
+        if (!registrations_.erase(id))
             return false;
-        m_releaseTimer.start(0);
+        releaseTimer_.start(0);
         return true;
     }
 
@@ -237,75 +264,112 @@ private slots:
     void OnActivated(const QDBusMessage& message)
     {
         const QList<QVariant> args = message.arguments();
-        if (args.size() < 2 || PathOf(args[0]) != m_sessionPath)
+        if (args.size() < 2 || PathOf(args[0]) != sessionPath_)
             return;
-        m_queued.push_back(args[1].toString());
-        if (!m_syncing)
+        queued_.push_back(args[1].toString());
+        if (!syncing_)
             DeliverQueued();
     }
 
     void OnShortcutsChanged(const QDBusMessage& message)
     {
         const QList<QVariant> args = message.arguments();
-        if (args.size() < 2 || PathOf(args[0]) != m_sessionPath)
+        if (args.size() < 2 || PathOf(args[0]) != sessionPath_)
             return;
+        const Bindings before = CurrentBindings();
         ApplyBound(ShortcutsOf(args[1]), false);
+        // During a change the registration under way reads the result itself.
+        if (!syncing_)
+            NoteChangesSince(before, 0);
     }
 
 private:
+    // Hands the queued activations to the sink and the changed bindings to
+    // the listener.
     void DeliverQueued()
     {
-        if (m_syncing) {
-            m_deliveryTimer.start(0);
+        if (syncing_) {
+            deliveryTimer_.start(0);
             return;
         }
+        std::set<int> changed;
+        changed.swap(changed_);
+        for (const int id : changed) {
+            if (listener_ && registrations_.contains(id))
+                listener_(id);
+        }
         std::vector<QString> queued;
-        queued.swap(m_queued);
+        queued.swap(queued_);
         for (const QString& shortcutId : queued) {
-            for (const auto& [id, registration] : m_registrations) {
-                if (registration.shortcutId != shortcutId || !registration.bound)
+            for (const auto& [id, registration] : registrations_) {
+                if (registration.shortcutId != shortcutId || registration.bound == Bound::Nothing)
                     continue;
                 // The sink may unregister this very hotkey: hand it copies.
                 const int firedId = id;
                 const uint32_t modifiers = registration.modifiers;
                 const uint32_t virtualKey = registration.virtualKey;
-                if (m_sink)
-                    m_sink(firedId, modifiers, virtualKey);
+                if (sink_)
+                    sink_(firedId, modifiers, virtualKey);
                 break;
             }
         }
     }
 
+    Bindings CurrentBindings() const
+    {
+        Bindings bindings;
+        for (const auto& [id, registration] : registrations_)
+            bindings[id] = {registration.bound,
+                            registration.bound == Bound::Elsewhere ? registration.elsewhere : HotkeyCombination{}};
+        return bindings;
+    }
+
+    // Queues word to the listener of the registrations other than `skip`
+    // whose binding differs from `before`.
+    void NoteChangesSince(const Bindings& before, int skip)
+    {
+        for (const auto& [id, binding] : CurrentBindings()) {
+            const auto it = before.find(id);
+            if (id != skip && it != before.end() && it->second != binding)
+                changed_.insert(id);
+        }
+        if (!changed_.empty())
+            deliveryTimer_.start(0);
+    }
+
     void Release()
     {
-        if (m_syncing)
-            m_releaseTimer.start(0);
-        else
-            Sync();
+        if (syncing_) {
+            releaseTimer_.start(0);
+            return;
+        }
+        const Bindings before = CurrentBindings();
+        Sync();
+        NoteChangesSince(before, 0);
     }
 
     // Makes the session hold exactly the registered shortcuts and marks each
-    // registration with whether the desktop bound it as asked.
+    // registration with what the desktop bound to it.
     void Sync()
     {
-        m_releaseTimer.stop();
-        m_syncing = true;
+        releaseTimer_.stop();
+        syncing_ = true;
         CloseSession();
-        for (auto& [id, registration] : m_registrations)
-            registration.bound = false;
-        if (!m_registrations.empty())
+        for (auto& [id, registration] : registrations_)
+            registration.bound = Bound::Nothing;
+        if (!registrations_.empty())
             OpenSession();
-        m_syncing = false;
-        if (!m_queued.empty())
-            m_deliveryTimer.start(0);
+        syncing_ = false;
+        if (!queued_.empty())
+            deliveryTimer_.start(0);
     }
 
     PortalShortcuts Wanted() const
     {
         PortalShortcuts shortcuts;
-        for (const auto& [id, registration] : m_registrations) {
+        for (const auto& [id, registration] : registrations_) {
             QVariantMap properties;
-            const std::string description = m_describe ? m_describe(id) : std::string();
+            const std::string description = describe_ ? describe_(id) : std::string();
             properties.insert(QStringLiteral("description"), description.empty() ? QStringLiteral("Hotkey %1").arg(id)
                                                                                  : QString::fromStdString(description));
             properties.insert(QStringLiteral("preferred_trigger"), registration.trigger);
@@ -327,15 +391,15 @@ private:
             return;
         }
         if (const QString session = PathOf(results.value(QStringLiteral("session_handle"))); !session.isEmpty())
-            m_sessionPath = session;
-        m_sessionOpen = true;
+            sessionPath_ = session;
+        sessionOpen_ = true;
 
         PortalShortcuts listed;
         if (!ListShortcuts(listed))
             return;
         if (!ListsAll(listed, wanted)) {
             // The documented way: bind them explicitly.
-            const QList<QVariant> bindArgs{QVariant::fromValue(QDBusObjectPath(m_sessionPath)),
+            const QList<QVariant> bindArgs{QVariant::fromValue(QDBusObjectPath(sessionPath_)),
                                            QVariant::fromValue(wanted), QString()};
             if (!Request(QStringLiteral("BindShortcuts"), bindArgs, {}, results))
                 JT6_OS_ERROR("global hotkeys: the desktop portal did not bind the shortcuts");
@@ -355,8 +419,8 @@ private:
             QStringLiteral("org.kde.kglobalaccel"), QStringLiteral("/component/%1").arg(QLatin1String(kSessionToken)),
             QStringLiteral("org.kde.kglobalaccel.Component"), QStringLiteral("allShortcutInfos"));
         QDBusMessage reply;
-        if (!m_bus.interface()->isServiceRegistered(QStringLiteral("org.kde.kglobalaccel"))
-            || !WaitForReply(m_bus.asyncCall(call, kCallTimeoutMs), &reply) || reply.arguments().isEmpty())
+        if (!bus_.interface()->isServiceRegistered(QStringLiteral("org.kde.kglobalaccel"))
+            || !WaitForReply(bus_.asyncCall(call, kCallTimeoutMs), &reply) || reply.arguments().isEmpty())
             return;
         std::map<QString, bool> hasKey;
         const QDBusArgument infos = reply.arguments()[0].value<QDBusArgument>();
@@ -374,9 +438,9 @@ private:
             hasKey[names[0]] = std::any_of(keys.begin(), keys.end(), [](int key) { return key != 0; });
         }
         infos.endArray();
-        for (auto& [id, registration] : m_registrations) {
+        for (auto& [id, registration] : registrations_) {
             if (auto it = hasKey.find(registration.shortcutId); it != hasKey.end() && !it->second)
-                registration.bound = false;
+                registration.bound = Bound::Nothing;
         }
     }
 
@@ -393,40 +457,56 @@ private:
     bool ListShortcuts(PortalShortcuts& listed)
     {
         QVariantMap results;
-        if (!Request(QStringLiteral("ListShortcuts"), {QVariant::fromValue(QDBusObjectPath(m_sessionPath))}, {},
+        if (!Request(QStringLiteral("ListShortcuts"), {QVariant::fromValue(QDBusObjectPath(sessionPath_))}, {},
                      results))
             return false;
         listed = ShortcutsOf(results.value(QStringLiteral("shortcuts")));
         return true;
     }
 
-    // Marks the registrations the listed shortcuts bind to the combination
-    // they asked for; with `complete`, the ones not listed are unbound.
+    // Marks the registrations with what the listed shortcuts bind them to;
+    // with `complete`, the ones not listed are unbound.
     void ApplyBound(const PortalShortcuts& listed, bool complete)
     {
-        for (auto& [id, registration] : m_registrations) {
+        for (auto& [id, registration] : registrations_) {
             const auto& shortcutId = registration.shortcutId;
             auto it =
                 std::find_if(listed.begin(), listed.end(), [&](const PortalShortcut& s) { return s.id == shortcutId; });
             if (it == listed.end()) {
                 if (complete)
-                    registration.bound = false;
+                    registration.bound = Bound::Nothing;
                 continue;
             }
-            const std::string trigger =
-                it->properties.value(QStringLiteral("trigger_description")).toString().toStdString();
-            registration.bound = TriggerBinds(trigger, registration.modifiers, registration.virtualKey);
+            ReadBinding(registration,
+                        it->properties.value(QStringLiteral("trigger_description")).toString().toStdString());
+        }
+    }
+
+    // A trigger the desktop names but the board cannot (a key sequence, a
+    // media key) still fires; it has a combination without a key.
+    static void ReadBinding(Registration& registration, const std::string& trigger)
+    {
+        registration.elsewhere = {};
+        if (TriggerBinds(trigger, registration.modifiers, registration.virtualKey)) {
+            registration.bound = Bound::AsAsked;
+        } else if (trigger.empty()) {
+            registration.bound = Bound::Nothing;
+        } else {
+            registration.bound = Bound::Elsewhere;
+            HotkeyCombination& combination = registration.elsewhere;
+            if (!HotkeyForPortalTrigger(trigger, combination.modifiers, combination.virtualKey))
+                combination = {};
         }
     }
 
     void CloseSession()
     {
-        if (!m_sessionOpen)
+        if (!sessionOpen_)
             return;
-        m_sessionOpen = false;
+        sessionOpen_ = false;
         QDBusMessage close =
-            QDBusMessage::createMethodCall(m_service, m_sessionPath, kSessionInterface, QStringLiteral("Close"));
-        WaitForReply(m_bus.asyncCall(close, kCallTimeoutMs));
+            QDBusMessage::createMethodCall(service_, sessionPath_, kSessionInterface, QStringLiteral("Close"));
+        WaitForReply(bus_.asyncCall(close, kCallTimeoutMs));
     }
 
     // Waits on a local event loop for a method reply; false on an error.
@@ -448,25 +528,25 @@ private:
     // its Response. False on an error, a timeout or a response other than 0.
     bool Request(const QString& method, QList<QVariant> args, QVariantMap options, QVariantMap& results)
     {
-        const QString token = QStringLiteral("velkor_jt6_%1").arg(++m_requestCount);
+        const QString token = QStringLiteral("velkor_jt6_%1").arg(++requestCount_);
         const QString path =
-            QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(SenderPart(m_bus), token);
+            QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(SenderPart(bus_), token);
         options.insert(QStringLiteral("handle_token"), token);
         args.push_back(options);
 
         ResponseWaiter waiter;
-        waiter.Listen(m_bus, m_service, path);
-        QDBusMessage call = QDBusMessage::createMethodCall(m_service, kPortalPath, kShortcutsInterface, method);
+        waiter.Listen(bus_, service_, path);
+        QDBusMessage call = QDBusMessage::createMethodCall(service_, kPortalPath, kShortcutsInterface, method);
         call.setArguments(args);
         QDBusMessage reply;
-        if (!WaitForReply(m_bus.asyncCall(call, kCallTimeoutMs), &reply)) {
+        if (!WaitForReply(bus_.asyncCall(call, kCallTimeoutMs), &reply)) {
             JT6_OS_ERROR("global hotkeys: %s failed: %s", qPrintable(method), qPrintable(reply.errorMessage()));
             return false;
         }
         // Portals before 0.9 chose the request path themselves.
         if (const QString handle = reply.arguments().isEmpty() ? QString() : PathOf(reply.arguments()[0]);
             !handle.isEmpty() && handle != path)
-            waiter.Listen(m_bus, m_service, handle);
+            waiter.Listen(bus_, service_, handle);
         if (!waiter.Wait(kResponseTimeoutMs)) {
             JT6_OS_ERROR("global hotkeys: the desktop portal did not answer %s", qPrintable(method));
             return false;
@@ -478,18 +558,22 @@ private:
         return waiter.response == 0;
     }
 
-    QDBusConnection m_bus;
-    QString m_service;
-    HotkeySink m_sink;
-    HotkeyDescriber m_describe;
-    QString m_sessionPath;
-    bool m_sessionOpen = false;
-    bool m_syncing = false;
-    unsigned m_requestCount = 0;
-    std::map<int, Registration> m_registrations;
-    std::vector<QString> m_queued;
-    QTimer m_releaseTimer;
-    QTimer m_deliveryTimer;
+    QDBusConnection bus_;
+    QString service_;
+    HotkeySink sink_;
+    HotkeyDescriber describe_;
+    QString sessionPath_;
+    bool sessionOpen_ = false;
+    bool syncing_ = false;
+    unsigned requestCount_ = 0;
+    std::map<int, Registration> registrations_;
+    // Ids whose last registration the desktop refused.
+    std::set<int> refused_;
+    BindingListener listener_;
+    std::set<int> changed_;
+    std::vector<QString> queued_;
+    QTimer releaseTimer_;
+    QTimer deliveryTimer_;
 };
 
 bool PortalOffersGlobalShortcuts(const std::string& service)
@@ -516,6 +600,10 @@ bool PortalGlobalHotkeys::Register(int id, uint32_t modifiers, uint32_t virtualK
 }
 
 bool PortalGlobalHotkeys::Unregister(int id) { return d->Unregister(id); }
+
+std::optional<HotkeyCombination> PortalGlobalHotkeys::DesktopBinding(int id) const { return d->DesktopBinding(id); }
+
+void PortalGlobalHotkeys::SetBindingListener(BindingListener listener) { d->SetBindingListener(std::move(listener)); }
 
 } // namespace jt6os
 

@@ -21,13 +21,16 @@ inline constexpr const char* kDesktopPortalService = "org.freedesktop.portal.Des
 // whenever the set changes. Desktops bind differently: some take the
 // shortcuts given to CreateSession and ignore BindShortcuts, others bind them
 // with BindShortcuts. Either way ListShortcuts tells what the desktop really
-// bound: a registration succeeds only when the shortcut is bound to the
-// requested combination, so a combination the desktop refuses or already
-// gives to another component fails like a refused grab. KDE Plasma reports
-// such a combination as bound; there its shortcut daemon (kglobalaccel) is
-// asked which shortcuts really have a key. When the user
-// changes a shortcut in the desktop's settings (ShortcutsChanged), it stops
-// firing until it is registered again and bound as asked.
+// bound. A registration whose shortcut has no key, because the desktop
+// refuses the combination or already gives it to another component, fails
+// like a refused grab. KDE Plasma reports such a combination as bound; there
+// its shortcut daemon (kglobalaccel) is asked which shortcuts really have a
+// key. A desktop that keeps an id's shortcut on another combination (the
+// user moved it in the desktop's settings, and the desktop remembers it)
+// fires the id on that combination, which DesktopBinding names. When the
+// user changes a shortcut (ShortcutsChanged), the id follows the new
+// combination, or stops firing when it has none, and the binding listener
+// hears of it.
 //
 // Each change waits for the portal's answers on the UI thread; Activated
 // signals that arrive meanwhile are delivered afterwards. An Unregister
@@ -43,6 +46,8 @@ public:
     bool Available() const override { return true; }
     [[nodiscard]] bool Register(int id, uint32_t modifiers, uint32_t virtualKey) override;
     [[nodiscard]] bool Unregister(int id) override;
+    std::optional<HotkeyCombination> DesktopBinding(int id) const override;
+    void SetBindingListener(BindingListener listener) override;
 
 private:
     class Impl;

@@ -65,49 +65,49 @@ struct Registration {
 class X11GlobalHotkeys::Impl final : public QAbstractNativeEventFilter {
 public:
     Impl(const X11Session& session, HotkeySink sink)
-        : m_connection(session.connection),
-          m_root(session.rootWindow),
-          m_sink(std::move(sink)),
-          m_application(QCoreApplication::instance())
+        : connection_(session.connection),
+          root_(session.rootWindow),
+          sink_(std::move(sink)),
+          application_(QCoreApplication::instance())
     {
-        m_xkbFirstEvent = XkbFirstEvent();
+        xkbFirstEvent_ = XkbFirstEvent();
         LoadKeyboardMapping();
-        m_application->installNativeEventFilter(this);
+        application_->installNativeEventFilter(this);
     }
 
     ~Impl() override
     {
         // The connection closes with the application, taking the grabs along.
-        if (!m_application)
+        if (!application_)
             return;
-        m_application->removeNativeEventFilter(this);
-        for (const auto& [id, registration] : m_registrations)
+        application_->removeNativeEventFilter(this);
+        for (const auto& [id, registration] : registrations_)
             Ungrab(registration.grabs);
-        xcb_flush(m_connection);
+        xcb_flush(connection_);
     }
 
     bool Register(int id, uint32_t modifiers, uint32_t virtualKey)
     {
-        if (!m_application || m_registrations.contains(id) || (modifiers & ~kKnownModifiers))
+        if (!application_ || registrations_.contains(id) || (modifiers & ~kKnownModifiers))
             return false;
         std::vector<Grab> grabs;
         if (!ComputeGrabs(modifiers, virtualKey, grabs) || HeldByAnotherId(grabs) || !GrabAll(grabs))
             return false;
-        m_registrations.emplace(id, Registration{modifiers, virtualKey, std::move(grabs)});
+        registrations_.emplace(id, Registration{modifiers, virtualKey, std::move(grabs)});
         return true;
     }
 
     bool Unregister(int id)
     {
-        auto it = m_registrations.find(id);
-        if (it == m_registrations.end())
+        auto it = registrations_.find(id);
+        if (it == registrations_.end())
             return false;
-        if (m_application) {
+        if (application_) {
             Ungrab(it->second.grabs);
             // One round trip: the server has released the keys when this returns.
-            free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+            free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
         }
-        m_registrations.erase(it);
+        registrations_.erase(it);
         return true;
     }
 
@@ -127,7 +127,7 @@ public:
             return false;
         }
         default:
-            if (m_xkbFirstEvent && type == m_xkbFirstEvent) {
+            if (xkbFirstEvent_ && type == xkbFirstEvent_) {
                 // Byte 1 of every XKEYBOARD event names its kind.
                 const uint8_t xkbType = reinterpret_cast<const uint8_t*>(event)[1];
                 if (xkbType == kXkbNewKeyboardNotify || xkbType == kXkbMapNotify)
@@ -143,8 +143,8 @@ private:
     uint8_t XkbFirstEvent() const
     {
         static constexpr char kName[] = "XKEYBOARD";
-        xcb_query_extension_reply_t* reply = xcb_query_extension_reply(
-            m_connection, xcb_query_extension(m_connection, sizeof kName - 1, kName), nullptr);
+        xcb_query_extension_reply_t* reply =
+            xcb_query_extension_reply(connection_, xcb_query_extension(connection_, sizeof kName - 1, kName), nullptr);
         const uint8_t firstEvent = reply && reply->present ? reply->first_event : 0;
         free(reply);
         return firstEvent;
@@ -152,12 +152,12 @@ private:
 
     void LoadKeyboardMapping()
     {
-        m_symbols.reset(xcb_key_symbols_alloc(m_connection));
-        m_masks = ModifierMasks{};
-        if (!m_symbols)
+        symbols_.reset(xcb_key_symbols_alloc(connection_));
+        masks_ = ModifierMasks{};
+        if (!symbols_)
             return;
         xcb_get_modifier_mapping_reply_t* reply =
-            xcb_get_modifier_mapping_reply(m_connection, xcb_get_modifier_mapping(m_connection), nullptr);
+            xcb_get_modifier_mapping_reply(connection_, xcb_get_modifier_mapping(connection_), nullptr);
         if (!reply)
             return;
         const xcb_keycode_t* keycodes = xcb_get_modifier_mapping_keycodes(reply);
@@ -170,13 +170,13 @@ private:
                 if (keycode == 0)
                     continue;
                 for (int column = 0; column < 4; ++column) {
-                    const xcb_keysym_t keysym = xcb_key_symbols_get_keysym(m_symbols.get(), keycode, column);
+                    const xcb_keysym_t keysym = xcb_key_symbols_get_keysym(symbols_.get(), keycode, column);
                     if (keysym == kKeysymAltL || keysym == kKeysymAltR)
-                        m_masks.alt = m_masks.alt ? m_masks.alt : mask;
+                        masks_.alt = masks_.alt ? masks_.alt : mask;
                     else if (keysym == kKeysymSuperL || keysym == kKeysymSuperR)
-                        m_masks.super = m_masks.super ? m_masks.super : mask;
+                        masks_.super = masks_.super ? masks_.super : mask;
                     else if (keysym == kKeysymNumLock)
-                        m_masks.numLock = m_masks.numLock ? m_masks.numLock : mask;
+                        masks_.numLock = masks_.numLock ? masks_.numLock : mask;
                 }
             }
         }
@@ -188,7 +188,7 @@ private:
     bool ComputeGrabs(uint32_t modifiers, uint32_t virtualKey, std::vector<Grab>& grabs) const
     {
         const uint32_t keysym = KeysymForVirtualKey(virtualKey);
-        if (keysym == 0 || !m_symbols)
+        if (keysym == 0 || !symbols_)
             return false;
         uint16_t mask = 0;
         if (modifiers & hotkey_mod::Shift)
@@ -196,17 +196,17 @@ private:
         if (modifiers & hotkey_mod::Control)
             mask |= XCB_MOD_MASK_CONTROL;
         if (modifiers & hotkey_mod::Alt) {
-            if (!m_masks.alt)
+            if (!masks_.alt)
                 return false;
-            mask |= m_masks.alt;
+            mask |= masks_.alt;
         }
         if (modifiers & hotkey_mod::Win) {
-            if (!m_masks.super)
+            if (!masks_.super)
                 return false;
-            mask |= m_masks.super;
+            mask |= masks_.super;
         }
 
-        const uint16_t num = m_masks.numLock;
+        const uint16_t num = masks_.numLock;
         std::vector<uint16_t> locks;
         if (IsNumLockKey(virtualKey) && num)
             locks = {num, uint16_t(num | XCB_MOD_MASK_LOCK)};
@@ -215,7 +215,7 @@ private:
         else
             locks = {0, XCB_MOD_MASK_LOCK};
 
-        xcb_keycode_t* keycodes = xcb_key_symbols_get_keycode(m_symbols.get(), keysym);
+        xcb_keycode_t* keycodes = xcb_key_symbols_get_keycode(symbols_.get(), keysym);
         if (!keycodes)
             return false;
         grabs.clear();
@@ -232,7 +232,7 @@ private:
 
     bool HeldByAnotherId(const std::vector<Grab>& grabs) const
     {
-        for (const auto& [id, registration] : m_registrations) {
+        for (const auto& [id, registration] : registrations_) {
             for (const Grab& grab : grabs) {
                 if (std::find(registration.grabs.begin(), registration.grabs.end(), grab) != registration.grabs.end())
                     return true;
@@ -248,12 +248,12 @@ private:
         std::vector<xcb_void_cookie_t> cookies;
         cookies.reserve(grabs.size());
         for (const Grab& grab : grabs) {
-            cookies.push_back(xcb_grab_key_checked(m_connection, 0, m_root, grab.mask, grab.keycode,
-                                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+            cookies.push_back(xcb_grab_key_checked(connection_, 0, root_, grab.mask, grab.keycode, XCB_GRAB_MODE_ASYNC,
+                                                   XCB_GRAB_MODE_ASYNC));
         }
         std::vector<Grab> taken;
         for (size_t i = 0; i < cookies.size(); ++i) {
-            if (xcb_generic_error_t* error = xcb_request_check(m_connection, cookies[i]))
+            if (xcb_generic_error_t* error = xcb_request_check(connection_, cookies[i]))
                 free(error);
             else
                 taken.push_back(grabs[i]);
@@ -261,20 +261,20 @@ private:
         if (taken.size() == grabs.size())
             return true;
         Ungrab(taken);
-        xcb_flush(m_connection);
+        xcb_flush(connection_);
         return false;
     }
 
     void Ungrab(const std::vector<Grab>& grabs)
     {
         for (const Grab& grab : grabs)
-            xcb_ungrab_key(m_connection, grab.keycode, m_root, grab.mask);
+            xcb_ungrab_key(connection_, grab.keycode, root_, grab.mask);
     }
 
     const Registration* Find(xcb_keycode_t keycode, uint16_t state, int& id) const
     {
         const Grab pressed{keycode, uint16_t(state & kModifierBits)};
-        for (const auto& [registeredId, registration] : m_registrations) {
+        for (const auto& [registeredId, registration] : registrations_) {
             if (std::find(registration.grabs.begin(), registration.grabs.end(), pressed) != registration.grabs.end()) {
                 id = registeredId;
                 return &registration;
@@ -285,7 +285,7 @@ private:
 
     bool OnKeyPress(const xcb_key_press_event_t& event)
     {
-        if (event.event != m_root)
+        if (event.event != root_)
             return false;
         int id = 0;
         const Registration* registration = Find(event.detail, event.state, id);
@@ -294,16 +294,16 @@ private:
         // The sink may unregister this very hotkey: hand it copies.
         const uint32_t modifiers = registration->modifiers;
         const uint32_t virtualKey = registration->virtualKey;
-        if (m_sink)
-            m_sink(id, modifiers, virtualKey);
+        if (sink_)
+            sink_(id, modifiers, virtualKey);
         return true;
     }
 
     bool OnKeyRelease(const xcb_key_release_event_t& event)
     {
-        if (event.event != m_root)
+        if (event.event != root_)
             return false;
-        for (const auto& [id, registration] : m_registrations) {
+        for (const auto& [id, registration] : registrations_) {
             for (const Grab& grab : registration.grabs) {
                 if (grab.keycode == event.detail)
                     return true;
@@ -319,7 +319,7 @@ private:
     void OnMappingChanged()
     {
         LoadKeyboardMapping();
-        for (auto& [id, registration] : m_registrations) {
+        for (auto& [id, registration] : registrations_) {
             std::vector<Grab> grabs;
             const bool mapped = ComputeGrabs(registration.modifiers, registration.virtualKey, grabs);
             if (mapped && grabs == registration.grabs)
@@ -329,17 +329,17 @@ private:
             if (mapped && !HeldByAnotherId(grabs) && GrabAll(grabs))
                 registration.grabs = std::move(grabs);
         }
-        xcb_flush(m_connection);
+        xcb_flush(connection_);
     }
 
-    xcb_connection_t* m_connection;
-    xcb_window_t m_root;
-    HotkeySink m_sink;
-    QPointer<QCoreApplication> m_application;
-    uint8_t m_xkbFirstEvent = 0;
-    KeySymbolsPtr m_symbols;
-    ModifierMasks m_masks;
-    std::map<int, Registration> m_registrations;
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+    HotkeySink sink_;
+    QPointer<QCoreApplication> application_;
+    uint8_t xkbFirstEvent_ = 0;
+    KeySymbolsPtr symbols_;
+    ModifierMasks masks_;
+    std::map<int, Registration> registrations_;
 };
 
 X11GlobalHotkeys::X11GlobalHotkeys(const X11Session& session, HotkeySink sink)

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -153,6 +154,103 @@ TEST_F(BoardHotkeysTest, DialogOutcomes)
         EXPECT_EQ(record.registered.size(), state.hotkeys.size()) << "registered again, also after Cancel";
         hotkeys.UnregisterAll();
     }
+}
+
+// After the dialog, what the service does with the new combination: an X11
+// grab another program holds, a desktop that refuses it, one that fires the
+// sound on a combination of its own, and one that takes it.
+TEST_F(BoardHotkeysTest, ADesktopThatDoesNotBindTheNewHotkeyShowsTheTip)
+{
+    struct Case {
+        const char* what;
+        bool held;
+        std::optional<jt6os::HotkeyCombination> desktop;
+        bool tip;
+        const char* label;
+    };
+    const Case cases[] = {
+        {"grab held by another program", true, std::nullopt, true, "Ctrl+F5"},
+        {"desktop refuses", true, jt6os::HotkeyCombination{}, true, ""},
+        {"desktop binds another", false, jt6os::HotkeyCombination{kHotkeyCtrl | kHotkeyAlt, 0x78}, true, "Ctrl+Alt+F9"},
+        {"desktop binds one with the Windows key", false, jt6os::HotkeyCombination{kHotkeyCtrl | 8, 0x78}, true,
+         "Ctrl+Win+F9"},
+        {"desktop binds a key without a name", false, jt6os::HotkeyCombination{kHotkeyCtrl, 0}, true, ""},
+        {"taken as asked", false, std::nullopt, false, "Ctrl+F5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.hotkeys.Clear();
+        SetUp();
+        record.heldElsewhere.clear();
+        record.desktop.clear();
+        tips.shown.clear();
+        if (c.held)
+            record.heldElsewhere.insert({kHotkeyCtrl, 0x74});
+        if (c.desktop)
+            record.desktop[4200] = *c.desktop;
+        std::vector<int> told;
+        hotkeys.SetLabelListener([&](int id) { told.push_back(id); });
+        hotkeys.RegisterAll();
+        dialog.code = kCtrlF5;
+
+        EXPECT_TRUE(hotkeys.Assign(4200));
+        EXPECT_EQ(Reloaded().CodeOf(4200), kCtrlF5) << "the assignment is stored all the same";
+        EXPECT_EQ(hotkeys.Label(4200), c.label);
+        EXPECT_EQ(tips.shown.size(), c.tip ? 1u : 0u);
+        if (c.tip && !tips.shown.empty()) {
+            EXPECT_EQ(tips.shown[0], std::make_pair(4200, std::string(BoardHotkeys::kCodeTakenTip)));
+        }
+        EXPECT_TRUE(told.empty()) << "the caller of Assign shows the label itself";
+        hotkeys.SetLabelListener({});
+        hotkeys.UnregisterAll();
+    }
+}
+
+TEST_F(BoardHotkeysTest, TheDesktopBindingAHotkeyAnewChangesItsLabelWithTheTip)
+{
+    std::vector<int> told;
+    hotkeys.SetLabelListener([&](int id) { told.push_back(id); });
+    record.desktop[3601] = {};
+    record.heldElsewhere.insert({0, 0x62});
+    hotkeys.RegisterAll();
+    EXPECT_EQ(told, std::vector<int>{3601}) << "a label the desktop decides at registration";
+    EXPECT_EQ(hotkeys.Label(3601), "");
+    EXPECT_EQ(hotkeys.Label(3600), "Num 1");
+    EXPECT_TRUE(tips.shown.empty()) << "no tip without an edit or a change";
+
+    // The user moves Num 1 to Ctrl+F9 in the desktop's settings, then back.
+    record.desktop[3600] = {kHotkeyCtrl, 0x78};
+    told.clear();
+    record.listener(3600);
+    EXPECT_EQ(told, std::vector<int>{3600});
+    EXPECT_EQ(hotkeys.Label(3600), "Ctrl+F9");
+    EXPECT_EQ(tips.shown, (std::vector<std::pair<int, std::string>>{{3600, std::string(BoardHotkeys::kCodeTakenTip)}}));
+    EXPECT_EQ(state.hotkeys.CodeOf(3600), 0x61u) << "the stored code stays";
+
+    record.desktop.erase(3600);
+    told.clear();
+    record.listener(3600);
+    EXPECT_EQ(told, std::vector<int>{3600});
+    EXPECT_EQ(hotkeys.Label(3600), "Num 1");
+    EXPECT_EQ(tips.shown.size(), 1u) << "bound as asked again: no tip";
+
+    // An id not registered (3601 was refused) is nobody's business.
+    told.clear();
+    record.listener(3601);
+    record.listener(3650);
+    EXPECT_TRUE(told.empty());
+
+    // With the switch off the labels show the codes again.
+    record.desktop[3600] = {kHotkeyCtrl, 0x78};
+    record.listener(3600);
+    told.clear();
+    hotkeys.SetEnabled(0);
+    EXPECT_EQ(told, (std::vector<int>{3600, 3601}));
+    EXPECT_EQ(hotkeys.Label(3600), "Num 1");
+    EXPECT_EQ(hotkeys.Label(3601), "Num 2");
+
+    hotkeys.Attach(nullptr);
+    EXPECT_FALSE(record.listener) << "a detached board stops listening";
 }
 
 TEST_F(BoardHotkeysTest, RemoveAndIdsOutsideTheSounds)

@@ -316,6 +316,24 @@ TEST_F(BoardUiTest, LabelsAndEnglishCaptions)
                       App().Translate("", category.entries[i].caption));
 }
 
+// A desktop that keeps the shortcuts in its own settings decides the labels:
+// one it refuses at start shows none, one the user moves shows the new key.
+TEST_F(BoardUiTest, LabelsShowWhatTheDesktopBinds)
+{
+    hotkeyRecord.desktop[3601] = {};
+    hotkeyRecord.heldElsewhere.insert({0, 0x62});
+    Start();
+    EXPECT_EQ(Label(3601), "");
+    EXPECT_EQ(Label(3602), "Num 3");
+
+    hotkeyRecord.desktop[3602] = {kHotkeyCtrl, 0x78};
+    hotkeyRecord.listener(3602);
+    EXPECT_EQ(Label(3602), "Ctrl+F9");
+    ASSERT_EQ(tips.shown.size(), 1u);
+    EXPECT_EQ(tips.shown[0].first, 3602);
+    EXPECT_EQ(Label(3603), "Num 4");
+}
+
 TEST_F(BoardUiTest, MenuTextsInEnglish)
 {
     App();

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -17,7 +18,8 @@
 namespace jt6test {
 
 // The desktop's hotkey service: records registrations; combinations in
-// `heldElsewhere` are refused as if another program held them.
+// `heldElsewhere` are refused as if another program held them. A desktop
+// that decides itself binds the ids in `desktop` as given there.
 class FakeHotkeyService final : public jt6os::IGlobalHotkeys {
 public:
     struct Record {
@@ -25,6 +27,8 @@ public:
         std::vector<int> registerCalls;
         std::vector<int> unregisterCalls;
         std::set<std::pair<uint32_t, uint32_t>> heldElsewhere;
+        std::map<int, jt6os::HotkeyCombination> desktop;
+        jt6os::BindingListener listener;
         jt6os::HotkeySink sink;
     };
     explicit FakeHotkeyService(Record& r) : r_(r) {}
@@ -45,6 +49,12 @@ public:
         r_.unregisterCalls.push_back(id);
         return r_.registered.erase(id) > 0;
     }
+    std::optional<jt6os::HotkeyCombination> DesktopBinding(int id) const override
+    {
+        const auto it = r_.desktop.find(id);
+        return it == r_.desktop.end() ? std::nullopt : std::optional(it->second);
+    }
+    void SetBindingListener(jt6os::BindingListener listener) override { r_.listener = std::move(listener); }
 
 private:
     Record& r_;

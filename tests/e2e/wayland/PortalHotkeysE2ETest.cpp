@@ -27,6 +27,7 @@ namespace {
 constexpr int kVolume = 76;
 // Hotkey codes: modifiers (1 Alt, 2 Ctrl, 4 Shift) in the high word.
 constexpr uint32_t kNum1 = 0x61;
+constexpr uint32_t kNum3 = 0x63;
 constexpr uint32_t kCtrlShiftF5 = 0x00060074;
 constexpr uint32_t kCtrlF1 = 0x00020070; // KWin's "Switch to Desktop 1"
 
@@ -35,6 +36,9 @@ constexpr const char* kNumLock = "69";
 constexpr const char* kKeypad1 = "79";
 constexpr const char* kCtrlShiftF5Keys = "29+42+63";
 constexpr const char* kCtrlF1Keys = "29+59";
+constexpr const char* kCtrlShiftF8Keys = "29+42+66";
+// Ctrl+Shift+F8 as Qt codes it, the way the desktop's shortcut daemon takes keys.
+constexpr const char* kQtCtrlShiftF8 = "117440567";
 
 std::vector<int16_t> Clip(const char* name)
 {
@@ -142,6 +146,44 @@ protected:
         ASSERT_EQ(rc, 0) << "the key injector failed";
     }
 
+    // The hotkey label of `id` as the running program lists it.
+    std::string ListedLabel(int id)
+    {
+        std::vector<std::string> argv = session_->env();
+        argv.insert(argv.begin(), "env");
+        argv.insert(argv.end(), {JT6_PROGRAM, "--list"});
+        const std::string listed = runCommand(argv);
+        const std::string start = std::to_string(id) + "\t";
+        for (std::size_t at = 0; at < listed.size();) {
+            const std::size_t end = std::min(listed.find('\n', at), listed.size());
+            const std::string line = listed.substr(at, end - at);
+            if (line.starts_with(start))
+                return line.substr(line.rfind('\t') + 1);
+            at = end + 1;
+        }
+        ADD_FAILURE() << "the program did not list " << id << ":\n" << listed;
+        return {};
+    }
+
+    // The label of `id` once it reads `expected`, or after ten seconds: a
+    // listing can come while the program still waits for the desktop.
+    std::string WaitForListedLabel(int id, const std::string& expected)
+    {
+        std::string label = ListedLabel(id);
+        for (int i = 0; i < 100 && label != expected; ++i) {
+            std::this_thread::sleep_for(100ms); // the program has no signal for a finished registration
+            label = ListedLabel(id);
+        }
+        return label;
+    }
+
+    // The program's visible tip windows.
+    std::string Tips()
+    {
+        return runCommand(
+            {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program_.pid()), "--name", "^tip$"});
+    }
+
     std::size_t Recorded() { return recorder_.recorded(); }
     std::vector<int16_t> RecordSound(std::size_t from, double seconds, std::chrono::milliseconds timeout = 15s)
     {
@@ -198,9 +240,46 @@ TEST_F(PortalHotkeysE2ETest, WithTheSwitchOffHotkeysDoNotPlay)
     ExpectSilence(from);
 }
 
-TEST_F(PortalHotkeysE2ETest, ACombinationTheDesktopHoldsDoesNotPlay)
+// The user gives a sound another key in the desktop's settings (as System
+// Settings does, through KDE's shortcut daemon): the program shows the tip,
+// lists the new key as the sound's hotkey and plays the sound on it, also
+// after a new start. A sound of its own, as the desktop keeps the move.
+TEST_F(PortalHotkeysE2ETest, AShortcutMovedInTheDesktopsSettingsPlaysOnItsNewKey)
+{
+    const std::map<int32_t, uint32_t> hotkeys{{3602, kNum3}};
+    StartProgram(hotkeys, 1, "hotkey-3602-KP_3");
+    EXPECT_EQ(WaitForListedLabel(3602, "Num 3"), "Num 3");
+    const std::string tipsBefore = Tips();
+    int rc = -1;
+    runCommand({"/usr/bin/dbus-send", "--session", "--print-reply", "--dest=org.kde.kglobalaccel", "/kglobalaccel",
+                "org.kde.KGlobalAccel.setForeignShortcut",
+                "array:string:velkor_jt6,hotkey-3602-KP_3,velkor_jt6,Embarrass2",
+                std::string("array:int32:") + kQtCtrlShiftF8},
+               &rc);
+    ASSERT_EQ(rc, 0) << "the shortcut daemon did not take the new key";
+    for (int i = 0; i < 200 && Tips() == tipsBefore; ++i)
+        std::this_thread::sleep_for(50ms); // the tip is a window of another process
+    EXPECT_NE(Tips(), tipsBefore) << "no tip showed";
+    EXPECT_EQ(WaitForListedLabel(3602, "Ctrl+Shift+F8"), "Ctrl+Shift+F8");
+
+    FocusAWaylandWindow();
+    std::size_t from = Recorded();
+    Press({kCtrlShiftF8Keys});
+    ExpectHeard(from, "ZCR_GG2");
+
+    program_.signal(SIGTERM);
+    ASSERT_EQ(program_.wait(10s), 0);
+    StartProgram(hotkeys, 1, "hotkey-3602-KP_3");
+    EXPECT_EQ(WaitForListedLabel(3602, "Ctrl+Shift+F8"), "Ctrl+Shift+F8");
+    from = Recorded();
+    Press({kCtrlShiftF8Keys});
+    ExpectHeard(from, "ZCR_GG2");
+}
+
+TEST_F(PortalHotkeysE2ETest, ACombinationTheDesktopHoldsShowsNoKeyAndDoesNotPlay)
 {
     StartProgram({{3600, kNum1}, {3601, kCtrlF1}}, 1, "hotkey-3600-KP_1");
+    EXPECT_EQ(WaitForListedLabel(3601, ""), "") << "the desktop gives the sound no key";
     FocusAWaylandWindow();
     const std::size_t from = Recorded();
     Press({kCtrlF1Keys});

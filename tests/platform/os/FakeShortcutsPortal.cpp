@@ -117,7 +117,7 @@ std::atomic<int> g_instances{0};
 
 class FakeShortcutsPortal::Object final : public QDBusVirtualObject {
 public:
-    explicit Object(Binding binding) : m_binding(binding) {}
+    explicit Object(Binding binding) : binding_(binding) {}
 
     QString introspect(const QString&) const override { return {}; }
 
@@ -126,7 +126,7 @@ public:
         const QString member = message.member();
         const QList<QVariant> args = message.arguments();
         if (message.interface() == QLatin1String("org.freedesktop.DBus.Properties") && member == "Get") {
-            if (m_binding == Binding::NoInterface || args.value(0).toString() != QLatin1String(kShortcutsInterface))
+            if (binding_ == Binding::NoInterface || args.value(0).toString() != QLatin1String(kShortcutsInterface))
                 return Fail(message, connection);
             connection.send(message.createReply(QVariant::fromValue(QDBusVariant(1u))));
             return true;
@@ -142,7 +142,7 @@ public:
             connection.send(message.createReply(QVariant::fromValue(KdeInfosLocked())));
             return true;
         }
-        if (m_binding == Binding::NoInterface || message.interface() != QLatin1String(kShortcutsInterface))
+        if (binding_ == Binding::NoInterface || message.interface() != QLatin1String(kShortcutsInterface))
             return Fail(message, connection);
 
         const QVariantMap options = Demarshal<QVariantMap>(args.value(args.size() - 1));
@@ -158,7 +158,7 @@ public:
             if (sessions.contains(session))
                 return Fail(message, connection);
             sessions[session];
-            if (m_binding == Binding::SessionOptions)
+            if (binding_ == Binding::SessionOptions)
                 BindLocked(session, Demarshal<ShortcutEntries>(options.value("shortcuts")));
             results.insert("session_handle", QString::fromStdString(session));
         } else if (member == "BindShortcuts") {
@@ -167,7 +167,7 @@ public:
             if (!sessions.contains(session))
                 return Fail(message, connection);
             ShortcutEntries bound;
-            if (m_binding == Binding::BindShortcuts) {
+            if (binding_ == Binding::BindShortcuts) {
                 BindLocked(session, Demarshal<ShortcutEntries>(args.value(1)));
                 bound = EntriesLocked(session);
             }
@@ -237,7 +237,7 @@ private:
             const std::string trigger = entry.properties.value("preferred_trigger").toString().toStdString();
             // KDE Plasma reports a trigger another component holds as bound
             // (only its daemon knows better); the other desktop binds nothing.
-            const bool kde = m_binding == Binding::SessionOptions;
+            const bool kde = binding_ == Binding::SessionOptions;
             const bool isHeld = held.contains(trigger);
             sessions[session][entry.id.toStdString()] = {entry.properties.value("description").toString().toStdString(),
                                                          kde      ? InKdeWords(trigger)
@@ -247,14 +247,14 @@ private:
         }
     }
 
-    Binding m_binding;
+    Binding binding_;
 };
 
 FakeShortcutsPortal::FakeShortcutsPortal(Binding binding, const QString& wellKnownName)
-    : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
-                                          QStringLiteral("jt6-fake-portal-%1").arg(++g_instances))),
-      m_object(std::make_unique<Object>(binding)),
-      m_wellKnownName(wellKnownName)
+    : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                         QStringLiteral("jt6-fake-portal-%1").arg(++g_instances))),
+      object_(std::make_unique<Object>(binding)),
+      wellKnownName_(wellKnownName)
 {
     qDBusRegisterMetaType<ShortcutEntry>();
     qDBusRegisterMetaType<ShortcutEntries>();
@@ -262,76 +262,86 @@ FakeShortcutsPortal::FakeShortcutsPortal(Binding binding, const QString& wellKno
     // moves along with it.
     qDBusRegisterMetaType<KdeShortcutInfo>();
     qDBusRegisterMetaType<KdeShortcutInfos>();
-    m_bus.registerVirtualObject(kPortalPath, m_object.get(), QDBusConnection::SubPath);
+    bus_.registerVirtualObject(kPortalPath, object_.get(), QDBusConnection::SubPath);
     // KDE Plasma's shortcut daemon comes with its portal.
     if (binding == Binding::SessionOptions) {
-        m_bus.registerVirtualObject("/component", m_object.get(), QDBusConnection::SubPath);
-        m_ownsKglobalaccel = m_bus.registerService(kKglobalaccelService);
+        bus_.registerVirtualObject("/component", object_.get(), QDBusConnection::SubPath);
+        ownsKglobalaccel_ = bus_.registerService(kKglobalaccelService);
     }
-    m_object->moveToThread(&m_thread);
-    m_thread.start();
-    if (!m_wellKnownName.isEmpty())
-        m_ownsName = m_bus.registerService(m_wellKnownName);
+    object_->moveToThread(&thread_);
+    thread_.start();
+    if (!wellKnownName_.isEmpty())
+        ownsName_ = bus_.registerService(wellKnownName_);
 }
 
 FakeShortcutsPortal::~FakeShortcutsPortal()
 {
-    m_bus.unregisterObject(kPortalPath, QDBusConnection::UnregisterTree);
-    m_bus.unregisterObject("/component", QDBusConnection::UnregisterTree);
-    if (m_ownsKglobalaccel)
-        m_bus.unregisterService(kKglobalaccelService);
+    bus_.unregisterObject(kPortalPath, QDBusConnection::UnregisterTree);
+    bus_.unregisterObject("/component", QDBusConnection::UnregisterTree);
+    if (ownsKglobalaccel_)
+        bus_.unregisterService(kKglobalaccelService);
     // Released before this returns, so the next test finds no portal.
-    if (m_ownsName)
-        m_bus.unregisterService(m_wellKnownName);
-    const QString name = m_bus.name();
+    if (ownsName_)
+        bus_.unregisterService(wellKnownName_);
+    const QString name = bus_.name();
     QDBusConnection::disconnectFromBus(name);
-    m_thread.quit();
-    m_thread.wait();
+    thread_.quit();
+    thread_.wait();
 }
 
-std::string FakeShortcutsPortal::Service() const { return m_bus.baseService().toStdString(); }
+const char* FakeShortcutsPortal::NameOf(Binding binding)
+{
+    switch (binding) {
+    case Binding::SessionOptions: return "SessionOptions";
+    case Binding::BindShortcuts: return "BindShortcuts";
+    case Binding::NoInterface: break;
+    }
+    return "NoInterface";
+}
+
+std::string FakeShortcutsPortal::Service() const { return bus_.baseService().toStdString(); }
 
 void FakeShortcutsPortal::Hold(const std::string& trigger)
 {
-    std::lock_guard lock(m_object->mutex);
-    m_object->held.insert(trigger);
+    std::lock_guard lock(object_->mutex);
+    object_->held.insert(trigger);
 }
 
 std::set<std::string> FakeShortcutsPortal::Sessions() const
 {
-    std::lock_guard lock(m_object->mutex);
+    std::lock_guard lock(object_->mutex);
     std::set<std::string> paths;
-    for (const auto& [path, shortcuts] : m_object->sessions)
+    for (const auto& [path, shortcuts] : object_->sessions)
         paths.insert(path);
     return paths;
 }
 
 std::map<std::string, FakeShortcutsPortal::Shortcut> FakeShortcutsPortal::ShortcutsOf(const std::string& session) const
 {
-    std::lock_guard lock(m_object->mutex);
-    auto it = m_object->sessions.find(session);
-    return it == m_object->sessions.end() ? std::map<std::string, Shortcut>{} : it->second;
+    std::lock_guard lock(object_->mutex);
+    auto it = object_->sessions.find(session);
+    return it == object_->sessions.end() ? std::map<std::string, Shortcut>{} : it->second;
 }
 
 std::map<std::string, FakeShortcutsPortal::Shortcut> FakeShortcutsPortal::Bound() const
 {
-    std::lock_guard lock(m_object->mutex);
-    return m_object->sessions.size() == 1 ? m_object->sessions.begin()->second : std::map<std::string, Shortcut>{};
+    std::lock_guard lock(object_->mutex);
+    return object_->sessions.size() == 1 ? object_->sessions.begin()->second : std::map<std::string, Shortcut>{};
 }
 
 void FakeShortcutsPortal::Activate(const std::string& shortcutId)
 {
     std::string session;
     {
-        std::lock_guard lock(m_object->mutex);
-        if (m_object->sessions.size() != 1)
+        std::lock_guard lock(object_->mutex);
+        if (object_->sessions.size() != 1)
             return;
-        session = m_object->sessions.begin()->first;
+        session = object_->sessions.begin()->first;
     }
     QDBusMessage activated = QDBusMessage::createSignal(kPortalPath, kShortcutsInterface, "Activated");
     activated.setArguments({QVariant::fromValue(QDBusObjectPath(QString::fromStdString(session))),
                             QString::fromStdString(shortcutId), qulonglong(1), QVariantMap()});
-    m_bus.send(activated);
+    bus_.send(activated);
 }
 
 void FakeShortcutsPortal::Rebind(const std::string& shortcutId, const std::string& trigger)
@@ -339,17 +349,17 @@ void FakeShortcutsPortal::Rebind(const std::string& shortcutId, const std::strin
     std::string session;
     ShortcutEntries entries;
     {
-        std::lock_guard lock(m_object->mutex);
-        if (m_object->sessions.size() != 1)
+        std::lock_guard lock(object_->mutex);
+        if (object_->sessions.size() != 1)
             return;
-        session = m_object->sessions.begin()->first;
-        m_object->sessions.begin()->second[shortcutId].trigger = trigger;
-        entries = m_object->EntriesLocked(session);
+        session = object_->sessions.begin()->first;
+        object_->sessions.begin()->second[shortcutId].trigger = trigger;
+        entries = object_->EntriesLocked(session);
     }
     QDBusMessage changed = QDBusMessage::createSignal(kPortalPath, kShortcutsInterface, "ShortcutsChanged");
     changed.setArguments(
         {QVariant::fromValue(QDBusObjectPath(QString::fromStdString(session))), QVariant::fromValue(entries)});
-    m_bus.send(changed);
+    bus_.send(changed);
 }
 
 } // namespace jt6test

@@ -36,6 +36,9 @@ public:
         bool hasKey = true;  // what the desktop really bound
     };
 
+    // The binding's name in the names of parameterised tests.
+    static const char* NameOf(Binding binding);
+
     // Serves on a connection of its own; with a `wellKnownName`, also owns it.
     explicit FakeShortcutsPortal(Binding binding, const QString& wellKnownName = {});
     ~FakeShortcutsPortal();
@@ -45,7 +48,7 @@ public:
     // The bus name to reach it under.
     std::string Service() const;
     // Whether it got the well-known name it was asked to own.
-    bool OwnsName() const { return m_ownsName; }
+    bool OwnsName() const { return ownsName_; }
     // A trigger another component holds: the desktop binds nothing to it.
     void Hold(const std::string& trigger);
 
@@ -65,12 +68,12 @@ public:
     class Object;
 
 private:
-    QThread m_thread;
-    QDBusConnection m_bus;
-    std::unique_ptr<Object> m_object;
-    QString m_wellKnownName;
-    bool m_ownsName = false;
-    bool m_ownsKglobalaccel = false;
+    QThread thread_;
+    QDBusConnection bus_;
+    std::unique_ptr<Object> object_;
+    QString wellKnownName_;
+    bool ownsName_ = false;
+    bool ownsKglobalaccel_ = false;
 };
 
 } // namespace jt6test

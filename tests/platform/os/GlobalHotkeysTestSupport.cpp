@@ -18,25 +18,25 @@ std::unique_ptr<QGuiApplication> StartGuiApplication(const char* platform)
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-X11TestDisplay::X11TestDisplay() : m_connection(xcb_connect(nullptr, nullptr))
+X11TestDisplay::X11TestDisplay() : connection_(xcb_connect(nullptr, nullptr))
 {
     if (Connected())
-        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
 }
 
 X11TestDisplay::~X11TestDisplay()
 {
-    for (auto& [keycode, keysyms] : m_changed)
-        xcb_change_keyboard_mapping(m_connection, 1, keycode, uint8_t(keysyms.size()), keysyms.data());
-    free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    xcb_disconnect(m_connection);
+    for (auto& [keycode, keysyms] : changed_)
+        xcb_change_keyboard_mapping(connection_, 1, keycode, uint8_t(keysyms.size()), keysyms.data());
+    free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    xcb_disconnect(connection_);
 }
 
-bool X11TestDisplay::Connected() const { return xcb_connection_has_error(m_connection) == 0; }
+bool X11TestDisplay::Connected() const { return xcb_connection_has_error(connection_) == 0; }
 
 xcb_keycode_t X11TestDisplay::Keycode(xcb_keysym_t keysym)
 {
-    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(m_connection);
+    xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection_);
     xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
     const xcb_keycode_t keycode = codes ? codes[0] : 0;
     free(codes);
@@ -46,11 +46,11 @@ xcb_keycode_t X11TestDisplay::Keycode(xcb_keysym_t keysym)
 
 X11TestDisplay::Mapping X11TestDisplay::ReadMapping()
 {
-    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
     const int count = setup->max_keycode - setup->min_keycode + 1;
     Mapping mapping;
     xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(
-        m_connection, xcb_get_keyboard_mapping(m_connection, setup->min_keycode, uint8_t(count)), nullptr);
+        connection_, xcb_get_keyboard_mapping(connection_, setup->min_keycode, uint8_t(count)), nullptr);
     if (!reply)
         return mapping;
     const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
@@ -62,7 +62,7 @@ X11TestDisplay::Mapping X11TestDisplay::ReadMapping()
 
 xcb_keycode_t X11TestDisplay::UnusedKeycode()
 {
-    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
     const Mapping mapping = ReadMapping();
     // From the top: the low keycodes are the ones keyboards really have.
     for (int keycode = setup->max_keycode; keycode >= setup->min_keycode; --keycode) {
@@ -79,7 +79,7 @@ xcb_keycode_t X11TestDisplay::UnusedKeycode()
 uint16_t X11TestDisplay::ModifierState()
 {
     xcb_query_pointer_reply_t* reply =
-        xcb_query_pointer_reply(m_connection, xcb_query_pointer(m_connection, m_root), nullptr);
+        xcb_query_pointer_reply(connection_, xcb_query_pointer(connection_, root_), nullptr);
     const uint16_t state = reply ? reply->mask & 0xff : 0;
     free(reply);
     return state;
@@ -87,17 +87,17 @@ uint16_t X11TestDisplay::ModifierState()
 
 bool X11TestDisplay::SetKeysyms(xcb_keycode_t keycode, const std::vector<xcb_keysym_t>& keysyms)
 {
-    const xcb_setup_t* setup = xcb_get_setup(m_connection);
+    const xcb_setup_t* setup = xcb_get_setup(connection_);
     const Mapping mapping = ReadMapping();
     if (mapping.perKeycode == 0 || keysyms.size() > size_t(mapping.perKeycode))
         return false;
     const size_t first = size_t(keycode - setup->min_keycode) * mapping.perKeycode;
-    m_changed.try_emplace(keycode, mapping.keysyms.begin() + first,
-                          mapping.keysyms.begin() + first + mapping.perKeycode);
+    changed_.try_emplace(keycode, mapping.keysyms.begin() + first,
+                         mapping.keysyms.begin() + first + mapping.perKeycode);
     std::vector<xcb_keysym_t> row(mapping.perKeycode, 0);
     std::copy(keysyms.begin(), keysyms.end(), row.begin());
     xcb_generic_error_t* error = xcb_request_check(
-        m_connection, xcb_change_keyboard_mapping_checked(m_connection, 1, keycode, uint8_t(row.size()), row.data()));
+        connection_, xcb_change_keyboard_mapping_checked(connection_, 1, keycode, uint8_t(row.size()), row.data()));
     free(error);
     return error == nullptr;
 }
@@ -118,47 +118,47 @@ bool PressKeys(const std::string& keys)
 
 PeerClient::PeerClient()
 {
-    m_process.start(JT6_HOTKEY_PEER, QStringList{});
-    m_started = m_process.waitForStarted(5000);
+    process_.start(JT6_HOTKEY_PEER, QStringList{});
+    started_ = process_.waitForStarted(5000);
 }
 
 PeerClient::~PeerClient()
 {
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(5000))
-        m_process.kill();
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(5000))
+        process_.kill();
 }
 
 std::string PeerClient::Command(const std::string& command)
 {
-    m_process.write((command + "\n").c_str());
-    while (!m_process.canReadLine()) {
-        if (!m_process.waitForReadyRead(5000))
+    process_.write((command + "\n").c_str());
+    while (!process_.canReadLine()) {
+        if (!process_.waitForReadyRead(5000))
             return {};
     }
-    return m_process.readLine().trimmed().toStdString();
+    return process_.readLine().trimmed().toStdString();
 }
 
 jt6os::HotkeySink HotkeyRecorder::Sink()
 {
     return [this](int id, uint32_t modifiers, uint32_t virtualKey) {
-        m_hits.push_back({id, modifiers, virtualKey});
-        if (m_loop && m_hits.size() >= m_wanted)
-            m_loop->quit();
+        hits_.push_back({id, modifiers, virtualKey});
+        if (loop_ && hits_.size() >= wanted_)
+            loop_->quit();
     };
 }
 
 bool HotkeyRecorder::WaitFor(size_t count, int timeoutMs)
 {
-    if (m_hits.size() >= count)
+    if (hits_.size() >= count)
         return true;
     QEventLoop loop;
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    m_wanted = count;
-    m_loop = &loop;
+    wanted_ = count;
+    loop_ = &loop;
     loop.exec();
-    m_loop = nullptr;
-    return m_hits.size() >= count;
+    loop_ = nullptr;
+    return hits_.size() >= count;
 }
 
 } // namespace jt6test

@@ -62,9 +62,9 @@ private:
     };
     Mapping ReadMapping();
 
-    xcb_connection_t* m_connection = nullptr;
-    xcb_window_t m_root = 0;
-    std::map<xcb_keycode_t, std::vector<xcb_keysym_t>> m_changed; // original keysyms
+    xcb_connection_t* connection_ = nullptr;
+    xcb_window_t root_ = 0;
+    std::map<xcb_keycode_t, std::vector<xcb_keysym_t>> changed_; // original keysyms
 };
 
 // Presses keys as xdotool names them ("ctrl+shift+F5", a keycode as "89")
@@ -76,13 +76,13 @@ class PeerClient {
 public:
     PeerClient();
     ~PeerClient();
-    bool Started() const { return m_started; }
+    bool Started() const { return started_; }
     // Sends one command line and returns the answer line ("" on failure).
     std::string Command(const std::string& command);
 
 private:
-    QProcess m_process;
-    bool m_started = false;
+    QProcess process_;
+    bool started_ = false;
 };
 
 struct HotkeyHit {
@@ -98,12 +98,12 @@ public:
     jt6os::HotkeySink Sink();
     // Processes Qt events until `count` hits are in or `timeoutMs` passed.
     bool WaitFor(size_t count, int timeoutMs = 5000);
-    const std::vector<HotkeyHit>& Hits() const { return m_hits; }
+    const std::vector<HotkeyHit>& Hits() const { return hits_; }
 
 private:
-    std::vector<HotkeyHit> m_hits;
-    size_t m_wanted = 0;
-    QEventLoop* m_loop = nullptr;
+    std::vector<HotkeyHit> hits_;
+    size_t wanted_ = 0;
+    QEventLoop* loop_ = nullptr;
 };
 
 } // namespace jt6test

@@ -98,6 +98,12 @@ TEST_P(PortalHotkeysTest, WhatTheDesktopDoesNotBindFailsLikeARefusedGrab)
     EXPECT_FALSE(service->Register(3603, 0x10, kF5)) << "unknown modifier";
     EXPECT_FALSE(service->Register(3603, 0, 0xE2)) << "a key without a keysym";
 
+    // The desktop binds nothing to the refused id; the service's own
+    // refusals leave it nothing to say.
+    EXPECT_EQ(service->DesktopBinding(3601), jt6os::HotkeyCombination{});
+    EXPECT_FALSE(service->DesktopBinding(3600));
+    EXPECT_FALSE(service->DesktopBinding(3602));
+
     // The refused shortcut never fires; the bound one still does.
     portal->Activate("hotkey-3601-CTRL+F5");
     portal->Activate("hotkey-3600-KP_1");
@@ -121,31 +127,44 @@ TEST_P(PortalHotkeysTest, UnregisteringReleasesTheShortcutsOnceTheLoopRuns)
     EXPECT_TRUE(WaitUntil([&] { return portal->Sessions().empty(); }));
 }
 
-TEST_P(PortalHotkeysTest, AShortcutTheUserMovesInTheDesktopStopsFiring)
+// The user moves a shortcut in the desktop's settings, takes its key away
+// and gives back the one asked for; the desktop names triggers its own way.
+TEST_P(PortalHotkeysTest, AShortcutTheUserMovesInTheDesktopFollowsTheDesktop)
 {
+    std::vector<int> told;
+    service->SetBindingListener([&](int id) { told.push_back(id); });
     ASSERT_TRUE(service->Register(3600, 0, kNumpad1));
     ASSERT_TRUE(service->Register(3602, 0, kNumpad3));
-    portal->Rebind("hotkey-3600-KP_1", "CTRL+F9");
+    EXPECT_TRUE(told.empty());
+
+    portal->Rebind("hotkey-3600-KP_1", "Ctrl+F9");
+    ASSERT_TRUE(WaitUntil([&] { return told.size() == 1; }));
+    EXPECT_EQ(told[0], 3600);
+    EXPECT_EQ(service->DesktopBinding(3600), (jt6os::HotkeyCombination{Control, 0x78}));
+    EXPECT_FALSE(service->DesktopBinding(3602));
+    portal->Activate("hotkey-3600-KP_1");
+    ASSERT_TRUE(recorder.WaitFor(1)) << "the moved shortcut fires on its new key";
+    EXPECT_EQ(recorder.Hits(), (std::vector<HotkeyHit>{{3600, 0, kNumpad1}}));
+
+    portal->Rebind("hotkey-3600-KP_1", "");
+    ASSERT_TRUE(WaitUntil([&] { return told.size() == 2; }));
+    EXPECT_EQ(service->DesktopBinding(3600), jt6os::HotkeyCombination{});
     portal->Activate("hotkey-3600-KP_1");
     portal->Activate("hotkey-3602-KP_3");
-    ASSERT_TRUE(recorder.WaitFor(1));
-    EXPECT_EQ(recorder.Hits(), (std::vector<HotkeyHit>{{3602, 0, kNumpad3}}));
-
-    // Registered again, it is bound as asked and fires.
-    ASSERT_TRUE(service->Unregister(3600));
-    ASSERT_TRUE(service->Register(3600, 0, kNumpad1));
-    portal->Activate("hotkey-3600-KP_1");
     ASSERT_TRUE(recorder.WaitFor(2));
-    EXPECT_EQ(recorder.Hits().back(), (HotkeyHit{3600, 0, kNumpad1}));
+    EXPECT_EQ(recorder.Hits().back(), (HotkeyHit{3602, 0, kNumpad3})) << "a shortcut without a key never fires";
+    EXPECT_EQ(recorder.Hits().size(), 2u);
+
+    portal->Rebind("hotkey-3600-KP_1", "Num+1");
+    ASSERT_TRUE(WaitUntil([&] { return told.size() == 3; }));
+    EXPECT_FALSE(service->DesktopBinding(3600));
+    EXPECT_EQ(told, (std::vector<int>{3600, 3600, 3600}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, PortalHotkeysTest,
                          ::testing::Values(FakeShortcutsPortal::Binding::SessionOptions,
                                            FakeShortcutsPortal::Binding::BindShortcuts),
-                         [](const auto& info) {
-                             return info.param == FakeShortcutsPortal::Binding::SessionOptions ? "SessionOptions"
-                                                                                               : "BindShortcuts";
-                         });
+                         [](const auto& info) { return FakeShortcutsPortal::NameOf(info.param); });
 
 class RecordingLog final : public SOUI::ILogMgr {
 public:
