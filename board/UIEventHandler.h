@@ -140,8 +140,9 @@ public:
     // holds, so that a category built in two steps equals one built at once.
     void CompleteCategory(SOUI::SWindow& view, int firstId, const SoundCategory& category, std::size_t from);
     // The entries a tab starts with before the first paint; a tab of more
-    // gets the rest with the other tabs. It fills the visible part of a view.
-    static constexpr std::size_t kEntriesBeforePaint = 32;
+    // gets the rest with the other tabs. They fill the visible part of a
+    // view, and no built-in tab has more.
+    static constexpr std::size_t kEntriesBeforePaint = 16;
 
     // The button whose context menu is open (0 when none is) and the one
     // whose menu was opened last.

@@ -306,6 +306,8 @@ TEST_F(BoardUiTest, ALargeTabBuiltInTwoStepsMatchesOneBuiltAtOnce)
     auto& scroll = *host.FindChildByName<SScrollView>(kScrollViews[0]);
     const CSize rangeAtOnce = scroll.GetViewSize();
     EXPECT_GT(rangeAtOnce.cy, scroll.GetViewRect().Height()) << "the test needs a tab taller than its view";
+    EXPECT_GE(atOnce[CUIEventHandler::kEntriesBeforePaint - 1].item.bottom, scroll.GetViewRect().Height())
+        << "the items built before the first paint fill the view";
 
     for (const std::size_t first : {std::size_t(1), CUIEventHandler::kEntriesBeforePaint}) {
         SCOPED_TRACE(first);
