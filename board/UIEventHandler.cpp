@@ -14,6 +14,8 @@
 #include "platform/ui/SSliderBar.h"
 #include "platform/ui/STabCtrl.h"
 
+#include <algorithm>
+
 using namespace SOUI;
 
 namespace {
@@ -43,7 +45,8 @@ CUIEventHandler::CUIEventHandler(std::string_view layoutName, SoundBoardState& s
       services_(std::move(services)),
       playback_(state, *this, services_.prompt, services_.clock, services_.makePlayer),
       hotkeys_(state, services_.hotkeyDialog, services_.tips),
-      layoutName_(layoutName)
+      layoutName_(layoutName),
+      entriesBuilt_(SoundCatalogue::Categories().size(), 0)
 {
     hotkeys_.SetLabelListener([this](int id) { AfterHotkeyEdit(id); });
 }
@@ -121,16 +124,15 @@ void CUIEventHandler::Start(SHostWnd& host)
         if (!app || !ReadMoodItemLayout(*app, layoutName_, layout_))
             JT6_BOARD_ERROR("the layout " + layoutName_
                             + " gives no grid for the sound buttons; the default grid is used");
-        BuildShownTabs();
+        BuildShownTabs(true);
         if (SWindow* tabs = boardRoot_->FindChildByName(kTabsName))
             tabs->SubscribeEvent(EventTabSelChanged::EventID, [this](EventArgs&) {
-                BuildShownTabs();
+                BuildShownTabs(false);
                 return false;
             });
-        // Queued behind the show of the window, so it is handled once the
-        // loop runs; a lost post leaves each tab to be built when first shown.
-        if (!PostMessage(mainHwnd_, kBuildTabsMessage))
-            JT6_BOARD_ERROR("the hidden tabs are built when they are first shown");
+        // The rest waits until the first pixels are out; a tab shown or a
+        // sound played before then is built at that moment.
+        host.PostAfterFirstPaint(kBuildTabsMessage);
         progress_ = host.FindChildByName<SProgress>(kProgressName);
     }
     playback_.RestoreProgress();
@@ -247,8 +249,18 @@ void CUIEventHandler::RebuildTabOf(int id)
 
 void CUIEventHandler::EnsureTabBuilt(std::size_t tabIndex)
 {
-    if (!IsTabBuilt(tabIndex))
+    const auto categories = SoundCatalogue::Categories();
+    if (!IsTabBuilt(tabIndex)) {
         BuildTab(tabIndex);
+        return;
+    }
+    if (!boardRoot_ || tabIndex >= categories.size() || entriesBuilt_[tabIndex] >= categories[tabIndex].entries.size())
+        return;
+    const SoundCategory& category = categories[tabIndex];
+    if (SWindow* view = boardRoot_->FindChildByName(category.scrollView)) {
+        CompleteCategory(*view, category.firstId, category, entriesBuilt_[tabIndex]);
+        entriesBuilt_[tabIndex] = category.entries.size();
+    }
 }
 
 void CUIEventHandler::BuildRemainingTabs()
@@ -257,33 +269,53 @@ void CUIEventHandler::BuildRemainingTabs()
         EnsureTabBuilt(i);
 }
 
-void CUIEventHandler::BuildTab(std::size_t tabIndex)
+void CUIEventHandler::BuildTab(std::size_t tabIndex, std::size_t count)
 {
     const auto categories = SoundCatalogue::Categories();
     if (!boardRoot_ || tabIndex >= categories.size())
         return;
     const SoundCategory& category = categories[tabIndex];
     if (SWindow* view = boardRoot_->FindChildByName(category.scrollView))
-        BuildCategory(*view, category.firstId, category);
+        entriesBuilt_[tabIndex] = BuildCategory(*view, category.firstId, category, count);
 }
 
-void CUIEventHandler::BuildShownTabs()
+void CUIEventHandler::BuildShownTabs(bool atStart)
 {
     if (!boardRoot_)
         return;
     const auto categories = SoundCatalogue::Categories();
     for (std::size_t i = 0; i < categories.size(); ++i) {
         const SWindow* view = boardRoot_->FindChildByName(categories[i].scrollView);
-        if (view && view->IsVisible(true))
+        if (!view || !view->IsVisible(true))
+            continue;
+        if (atStart)
+            BuildTab(i, kEntriesBeforePaint);
+        else
             EnsureTabBuilt(i);
     }
 }
 
-void CUIEventHandler::BuildCategory(SWindow& view, int firstId, const SoundCategory& category)
+std::size_t CUIEventHandler::BuildCategory(SWindow& view, int firstId, const SoundCategory& category, std::size_t count)
 {
     view.DestroyAllChildren();
-    int placed = 0;
-    for (std::size_t i = 0; i < category.entries.size(); ++i) {
+    const std::size_t built = AddItems(view, firstId, category, 0, std::min(count, category.entries.size()));
+    const int tab = TabOf(firstId);
+    if (tab >= 0)
+        ++buildCounts_[tab];
+    return built;
+}
+
+void CUIEventHandler::CompleteCategory(SWindow& view, int firstId, const SoundCategory& category, std::size_t from)
+{
+    AddItems(view, firstId, category, from, category.entries.size());
+}
+
+std::size_t CUIEventHandler::AddItems(SWindow& view, int firstId, const SoundCategory& category, std::size_t from,
+                                      std::size_t to)
+{
+    // Items that could not be created take no place in the grid.
+    int placed = static_cast<int>(view.GetChildrenCount());
+    for (std::size_t i = from; i < to; ++i) {
         const int id = firstId + static_cast<int>(i);
         const std::string xml = FormatMoodItem(layout_, placed, id, category.entries[i].caption, hotkeys_.Label(id));
         const std::size_t before = view.GetChildrenCount();
@@ -299,10 +331,7 @@ void CUIEventHandler::BuildCategory(SWindow& view, int firstId, const SoundCateg
         ++placed;
     }
     view.UpdateChildrenPosition();
-
-    const int tab = TabOf(firstId);
-    if (tab >= 0)
-        ++buildCounts_[tab];
+    return to;
 }
 
 int CUIEventHandler::BuildCount(std::size_t tabIndex) const

@@ -10,10 +10,12 @@
 #include "platform/ui/IMessageFilter.h"
 #include "platform/ui/SEvents.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class IBoardListener;
 class IBoardPrompt;
@@ -54,10 +56,10 @@ struct BoardServices {
 // sound's id and stops it for Space while the hotkey switch is on.
 //
 // Start builds only the tab that is visible; the others are built once the
-// loop gets to kBuildTabsMessage, which Start posts to the main window, or
-// earlier when one is first shown or a sound of one plays. Every tab comes out
-// the same whenever it is built; the hotkeys of all sounds are registered at
-// start either way.
+// loop gets to kBuildTabsMessage, which the main window gets right after its
+// first paint, or earlier when one is first shown or a sound of one plays.
+// Every tab comes out the same whenever it is built; the hotkeys of all
+// sounds are registered at start either way.
 //
 // Life: constructed with the main window, Start once the window exists,
 // then events, commands and timers, TearDown first in the window's close
@@ -75,7 +77,7 @@ public:
     static constexpr unsigned kCmdLoadKeyC = 102;
     static constexpr std::string_view kMenuWithoutHotkey = "smenu:menu_mood_hotkey";
     static constexpr std::string_view kMenuWithHotkey = "smenu:menu_mood_hotkey2";
-    // Posted by Start to the main window: builds the tabs not built yet.
+    // Posted to the main window after its first paint: builds the tabs not built yet.
     static constexpr SOUI::UINT kBuildTabsMessage = SOUI::WM_APP + 0x22;
 
     // `layoutName` is the main window's layout ("LAYOUT:XML_MAINWND"), read
@@ -97,9 +99,9 @@ public:
 
     bool PreTranslateMessage(SOUI::MSG* msg) override { return msg && FilterMessage(*msg); }
 
-    // Board start: reads the grid, builds the visible tab (and posts
-    // kBuildTabsMessage for the others), picks up the progress of
-    // a sound that plays, sets the switch, installs the message filter,
+    // Board start: reads the grid, builds the visible tab (and has
+    // kBuildTabsMessage posted after the first paint), picks up the progress
+    // of a sound that plays, sets the switch, installs the message filter,
     // registers the hotkeys when the switch is on and sets the volume slider.
     void Start(SOUI::SHostWnd& host);
     // Board end, before the main window goes: removes the filter and the
@@ -124,14 +126,23 @@ public:
     // current labels when it is built), rebuilds nothing.
     void RebuildTabOf(int id);
     // Builds the tab with index `tabIndex` into the catalogue's categories
-    // unless it is built already.
+    // unless it is built already; completes one built in part.
     void EnsureTabBuilt(std::size_t tabIndex);
     // Builds every tab not built yet.
     void BuildRemainingTabs();
     bool IsTabBuilt(std::size_t tabIndex) const { return BuildCount(tabIndex) > 0; }
     // Destroys every item of `view` and creates one item per entry, ids from
-    // `firstId`, placed by the grid.
-    void BuildCategory(SOUI::SWindow& view, int firstId, const SoundCategory& category);
+    // `firstId`, placed by the grid; only for the first `count` entries when
+    // fewer. Returns the number of entries gone through.
+    std::size_t BuildCategory(SOUI::SWindow& view, int firstId, const SoundCategory& category,
+                              std::size_t count = SIZE_MAX);
+    // Creates the items of the entries from `from` on after those `view`
+    // holds, so that a category built in two steps equals one built at once.
+    void CompleteCategory(SOUI::SWindow& view, int firstId, const SoundCategory& category, std::size_t from);
+    // The entries a tab starts with before the first paint; a tab of more
+    // gets the rest with the other tabs. They fill the visible part of a
+    // view, and no built-in tab has more.
+    static constexpr std::size_t kEntriesBeforePaint = 16;
 
     // The button whose context menu is open (0 when none is) and the one
     // whose menu was opened last.
@@ -145,9 +156,12 @@ public:
 
 private:
     bool OnContextMenu(SOUI::EventArgs& evt);
-    // Builds the tabs whose scroll views are shown and not built yet.
-    void BuildShownTabs();
-    void BuildTab(std::size_t tabIndex);
+    // Builds the tabs whose scroll views are shown and not built yet: at
+    // start only their first kEntriesBeforePaint entries.
+    void BuildShownTabs(bool atStart);
+    void BuildTab(std::size_t tabIndex, std::size_t count = SIZE_MAX);
+    std::size_t AddItems(SOUI::SWindow& view, int firstId, const SoundCategory& category, std::size_t from,
+                         std::size_t to);
     void AfterHotkeyEdit(int id);
     [[nodiscard]] SOUI::CJt6Button* FindButton(int id) const;
     void OnHotkeyPressed(int id, uint32_t modifiers, uint32_t virtualKey);
@@ -181,4 +195,7 @@ private:
     bool filterInstalled_ = false;
     bool syncingSwitch_ = false;
     int buildCounts_[5] = {};
+    // Per tab: the entries its view has gone through; fewer than the tab's
+    // entries while the rest waits for the first paint.
+    std::vector<std::size_t> entriesBuilt_;
 };

@@ -1,7 +1,8 @@
 // velkor-jt6 as a user starts it, beside a bare Qt frameless window of the
 // same size measured in the same run (and, for the start, a bare xcb window):
 // the time from the spawn to the map request and to the first paint, the
-// instructions to the map request, resident memory once started, and
+// instructions to the map request (both also for boards of 10x and 100x the
+// sounds), resident memory once started, and
 // wake-ups while idle.
 // Needs an X server with a window manager and a session bus (make bench runs
 // it under scripts/test-stack). JT6_BENCH_STARTS and JT6_BENCH_IDLE_SECONDS
@@ -34,6 +35,14 @@ constexpr auto kSettle = 1500ms;
 const ProgramLaunch kProgram{JT6_PROGRAM, "VELKOR JT6", {}};
 const ProgramLaunch kBare{JT6_BARE_WINDOW, "jt6 bare window", {"jt6 bare window"}};
 const ProgramLaunch kBareXcb{JT6_BARE_XCB_WINDOW, "jt6 bare xcb window", {"jt6 bare xcb window"}};
+// velkor-jt6 with 10 and 100 times the sounds in each tab.
+const ProgramLaunch kBoardX10{JT6_BOARD_X10, "VELKOR JT6", {}};
+const ProgramLaunch kBoardX100{JT6_BOARD_X100, "VELKOR JT6", {}};
+
+// The programs of the start-up figures, with their names in the counters.
+const ProgramLaunch kStartPrograms[] = {kProgram, kBare, kBareXcb, kBoardX10, kBoardX100};
+const char* const kStartNames[] = {"jt6", "qt", "xcb", "x10", "x100"};
+constexpr int kStartCount = int(std::size(kStartPrograms));
 
 int EnvCount(const char* name, int fallback)
 {
@@ -103,28 +112,27 @@ void ReportSpread(benchmark::State& state, const std::string& name, const Spread
 
 // Process start to the map request and to the first pixels put into the
 // window (noted by MapProbe inside each process), JT6_BENCH_STARTS starts of
-// velkor-jt6, the bare Qt window and the bare xcb window, in an order that
-// rotates from round to round so that all three see the same machine load.
+// velkor-jt6, the bare Qt window, the bare xcb window and the boards of 10x
+// and 100x the sounds, in an order that rotates from round to round so that
+// all of them see the same machine load.
 void BM_StartToMapAndFirstPaint(benchmark::State& state)
 {
     WindowWatch watch;
     if (!Connected(state, watch))
         return;
-    const ProgramLaunch programs[] = {kProgram, kBare, kBareXcb};
-    const char* names[] = {"jt6", "qt", "xcb"};
     const int starts = EnvCount("JT6_BENCH_STARTS", 15);
     for (auto _ : state) {
-        Spread spread[3];
-        int unseenPaints[3] = {};
+        Spread spread[kStartCount];
+        int unseenPaints[kStartCount] = {};
         // One round first, not counted: it loads the libraries into the page cache.
         for (int round = -1; round < starts; ++round) {
-            for (int turn = 0; turn < 3; ++turn) {
-                const int which = (turn + (round + 3)) % 3;
-                ProgramRun run(programs[which]);
+            for (int turn = 0; turn < kStartCount; ++turn) {
+                const int which = (turn + round + kStartCount) % kStartCount;
+                ProgramRun run(kStartPrograms[which]);
                 const bool painted = run.StartAndWaitPainted(JT6_MAP_PROBE, kPaintTimeout);
                 const ProbeTimes times = run.Probed();
                 if (times.mapMs <= 0) {
-                    std::cerr << programs[which].path << ": no map request; its output:\n" << run.Log() << '\n';
+                    std::cerr << kStartPrograms[which].path << ": no map request; its output:\n" << run.Log() << '\n';
                     state.SkipWithError("a program did not map its window");
                     return;
                 }
@@ -140,46 +148,51 @@ void BM_StartToMapAndFirstPaint(benchmark::State& state)
                 run.Stop();
             }
         }
-        for (int which = 0; which < 3; ++which) {
-            ReportSpread(state, names[which], spread[which]);
-            state.counters[std::string(names[which]) + "_unseen_paints"] = unseenPaints[which];
+        for (int which = 0; which < kStartCount; ++which) {
+            ReportSpread(state, kStartNames[which], spread[which]);
+            state.counters[std::string(kStartNames[which]) + "_unseen_paints"] = unseenPaints[which];
         }
-        const double mapRatio = Quantile(spread[0].map, 0.5) / Quantile(spread[1].map, 0.5);
-        const double paintRatio = Quantile(spread[0].paint, 0.5) / Quantile(spread[1].paint, 0.5);
-        state.SetIterationTime(Quantile(spread[0].map, 0.5) / 1000.0);
+        const double jt6Map = Median(spread[0].map);
+        const double mapRatio = jt6Map / Median(spread[1].map);
+        const double paintRatio = Median(spread[0].paint) / Median(spread[1].paint);
+        const double x100Ratio = Median(spread[4].map) / jt6Map;
+        state.SetIterationTime(jt6Map / 1000.0);
         state.counters["map_ratio_qt"] = mapRatio;
         state.counters["paint_ratio_qt"] = paintRatio;
+        state.counters["x10_map_ratio"] = Median(spread[3].map) / jt6Map;
+        state.counters["x100_map_ratio"] = x100Ratio;
         state.SetLabel(std::to_string(starts)
                        + " starts each; map <= 1.2x bare Qt: " + (mapRatio <= 1.2 ? "met" : "MISSED")
-                       + ", first paint <= 1.3x: " + (paintRatio <= 1.3 ? "met" : "MISSED"));
+                       + ", first paint <= 1.3x: " + (paintRatio <= 1.3 ? "met" : "MISSED")
+                       + ", 100x board's map <= 1.5x: " + (x100Ratio <= 1.5 ? "met" : "MISSED"));
     }
 }
 BENCHMARK(BM_StartToMapAndFirstPaint)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Instructions from the start to the map request, counted by callgrind on
-// the main thread and on all threads together, with MapProbe ending each program at its map request: a figure
-// that repeats from run to run whatever the machine's load.
+// the main thread and on all threads together, with MapProbe ending each
+// program at its map request: a figure that repeats from run to run whatever
+// the machine's load. The same programs as the start-up times.
 void BM_InstructionsToMap(benchmark::State& state)
 {
     WindowWatch watch;
     if (!Connected(state, watch))
         return;
-    const ProgramLaunch programs[] = {kProgram, kBare, kBareXcb};
-    const char* names[] = {"jt6", "qt", "xcb"};
     for (auto _ : state) {
-        Instructions instructions[3];
-        for (int which = 0; which < 3; ++which) {
-            ProgramRun run(programs[which]);
+        Instructions instructions[kStartCount];
+        for (int which = 0; which < kStartCount; ++which) {
+            ProgramRun run(kStartPrograms[which]);
             instructions[which] = run.InstructionsToMap(JT6_MAP_PROBE, std::chrono::minutes(5));
             if (instructions[which].mainThread <= 0) {
-                std::cerr << programs[which].path << " under callgrind:\n" << run.Log() << '\n';
+                std::cerr << kStartPrograms[which].path << " under callgrind:\n" << run.Log() << '\n';
                 state.SkipWithError("callgrind gave no count (is valgrind installed?)");
                 return;
             }
-            state.counters[std::string(names[which]) + "_main_Minstr"] = instructions[which].mainThread / 1e6;
-            state.counters[std::string(names[which]) + "_all_Minstr"] = instructions[which].allThreads / 1e6;
+            state.counters[std::string(kStartNames[which]) + "_main_Minstr"] = instructions[which].mainThread / 1e6;
+            state.counters[std::string(kStartNames[which]) + "_all_Minstr"] = instructions[which].allThreads / 1e6;
         }
         state.counters["main_ratio_qt"] = instructions[0].mainThread / instructions[1].mainThread;
+        state.counters["x100_main_ratio"] = instructions[4].mainThread / instructions[0].mainThread;
     }
 }
 BENCHMARK(BM_InstructionsToMap)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -4,7 +4,8 @@
 // nanoseconds, one line each
 // ("map <ns>", "paint <ns>") in the file JT6_PROBE_FILE. With
 // JT6_PROBE_EXIT_AT_MAP=1 the process ends at the map request instead, so
-// that callgrind counts the instructions up to it.
+// that callgrind counts the instructions up to it (JT6_PROBE_EXIT_AT_PAINT=1:
+// at the first paint).
 #include <xcb/xcb.h>
 
 #include <dlfcn.h>
@@ -55,13 +56,22 @@ void OnPixels(const char* how)
         Note("paint");
         if (std::getenv("JT6_PROBE_VERBOSE"))
             std::fprintf(stderr, "probe: first paint through %s\n", how);
+        const char* exitAtPaint = std::getenv("JT6_PROBE_EXIT_AT_PAINT");
+        if (exitAtPaint && std::strcmp(exitAtPaint, "1") == 0)
+            _exit(0);
     }
 }
 
+// The real function. One of a library that the program loaded with the
+// plugin that needs it (Qt's xcb backend loads libxcb-shm so) lies outside
+// RTLD_NEXT's reach: it is looked up in that library, which is loaded by then.
 template <typename F>
-F Next(const char* name)
+F Next(const char* name, const char* library = nullptr)
 {
-    return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+    if (void* next = dlsym(RTLD_NEXT, name))
+        return reinterpret_cast<F>(next);
+    void* handle = library ? dlopen(library, RTLD_LAZY | RTLD_NOLOAD) : nullptr;
+    return handle ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
 }
 
 } // namespace
@@ -105,7 +115,7 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, xcb_drawable_t drawable
     OnPixels("xcb_shm_put_image");
     static const auto next = Next<xcb_void_cookie_t (*)(
         xcb_connection_t*, xcb_drawable_t, xcb_gcontext_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-        int16_t, int16_t, uint8_t, uint8_t, uint8_t, xcb_shm_seg_t, uint32_t)>("xcb_shm_put_image");
+        int16_t, int16_t, uint8_t, uint8_t, uint8_t, xcb_shm_seg_t, uint32_t)>("xcb_shm_put_image", "libxcb-shm.so.0");
     return next(c, drawable, gc, totalWidth, totalHeight, srcX, srcY, srcWidth, srcHeight, dstX, dstY, depth, format,
                 sendEvent, shmseg, offset);
 }

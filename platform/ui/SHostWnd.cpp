@@ -9,6 +9,7 @@
 #include "platform/ui/UiLog.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace SOUI {
 
@@ -346,7 +347,11 @@ SImage SHostWnd::RenderToImage()
 {
     if (layoutDirty_)
         UpdateLayout();
-    return native_ ? native_->Render() : SImage();
+    if (!native_)
+        return SImage();
+    SImage image = native_->Render();
+    NotePixelsOut();
+    return image;
 }
 
 void SHostWnd::DispatchInput(UINT msg, WPARAM wParam, LPARAM lParam)
@@ -797,6 +802,23 @@ void SHostWnd::Paint(IRenderTarget& rt, const CRect& dirty)
     rt.PushClip(dirty);
     root_->Draw(rt);
     rt.PopClip();
+}
+
+void SHostWnd::NotePixelsOut()
+{
+    if (painted_)
+        return;
+    painted_ = true;
+    for (const UINT msg : std::exchange(afterFirstPaint_, {}))
+        static_cast<void>(PostMessage(msg)); // a window gone meanwhile needs nothing done
+}
+
+void SHostWnd::PostAfterFirstPaint(UINT msg)
+{
+    if (painted_)
+        static_cast<void>(PostMessage(msg));
+    else
+        afterFirstPaint_.push_back(msg);
 }
 
 bool SHostWnd::OnWindowMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }

@@ -122,6 +122,11 @@ public:
     // SendMessage to this window (UI thread) and PostMessage to it (any thread).
     LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
     bool PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Posts `msg` to this window as soon as its first paint has gone to the
+    // screen (or into RenderToImage's picture; at once when that happened
+    // already): the loop gets to it right after the first pixels are out,
+    // which is where start-up work that can wait goes.
+    void PostAfterFirstPaint(UINT msg);
 
     // --- rendering and input without a display
     // Lays out if needed and paints the whole window into an image of its size.
@@ -193,6 +198,9 @@ public:
     bool OnFireEvent(EventArgs& evt);
     // Paints the invalid part (backend).
     void Paint(IRenderTarget& rt, const CRect& dirty);
+    // Told by the backend after a Paint whose pixels go to the screen (a
+    // paint for the window's shape mask does not count).
+    void NotePixelsOut();
 
 protected:
     // Sees every window message of this window first; returns true when it
@@ -254,6 +262,8 @@ private:
     bool mouseInside_ = false;
     bool focusCues_ = true;
     CPoint dragOrigin_;
+    bool painted_ = false;
+    std::vector<UINT> afterFirstPaint_;
 };
 
 } // namespace SOUI

@@ -66,11 +66,12 @@ protected:
         fs::remove_all(folder);
     }
 
-    // Starts the board as the program does and lets the loop run, which
-    // builds the tabs that were not visible.
+    // Starts the board as the program does, paints the window and lets the
+    // loop run, which builds the tabs that were not visible.
     void Start()
     {
         StartWithoutLoop();
+        host.RenderToImage();
         App().ProcessPendingEvents();
         host.UpdateLayout();
     }
@@ -201,7 +202,7 @@ std::vector<ItemShown> TabShown(SWindow& view)
     return shown;
 }
 
-TEST_F(BoardUiTest, OnlyTheVisibleTabIsBuiltBeforeTheLoopRuns)
+TEST_F(BoardUiTest, OnlyTheVisibleTabIsBuiltBeforeTheFirstPaint)
 {
     StartWithoutLoop(2);
     EXPECT_EQ(BuildCounts(), (std::vector<int>{0, 0, 1, 0, 0}));
@@ -218,7 +219,10 @@ TEST_F(BoardUiTest, OnlyTheVisibleTabIsBuiltBeforeTheLoopRuns)
     board.RebuildTabOf(4201);
     EXPECT_EQ(BuildCounts(), (std::vector<int>{0, 0, 1, 0, 1}));
 
-    // The loop builds the rest once.
+    // The loop builds the rest once the window has painted, not before.
+    App().ProcessPendingEvents();
+    EXPECT_EQ(BuildCounts(), (std::vector<int>{0, 0, 1, 0, 1}));
+    host.RenderToImage();
     App().ProcessPendingEvents();
     EXPECT_EQ(BuildCounts(), (std::vector<int>{1, 1, 1, 1, 1}));
     EXPECT_EQ(Label(4201), "Ctrl+Shift+F5");
@@ -251,9 +255,10 @@ TEST_F(BoardUiTest, ATabBuiltLateMatchesOneBuiltAtStart)
             otherBoard.Start(other);
             other.UpdateLayout();
             ASSERT_FALSE(otherBoard.IsTabBuilt(std::size_t(tab)));
-            if (way == Late::Loop)
+            if (way == Late::Loop) {
+                other.RenderToImage();
                 App().ProcessPendingEvents();
-            else if (way == Late::Hotkey) {
+            } else if (way == Late::Hotkey) {
                 EXPECT_TRUE(otherBoard.FilterMessage({other.GetHwnd(), WM_HOTKEY, WPARAM(late[tab][1].id), 0}));
             }
             EXPECT_TRUE(other.FindChildByName<STabCtrl>("moodwndtab")->SetCurSel(tab));
@@ -284,6 +289,37 @@ TEST_F(BoardUiTest, ATabBuiltLateMatchesOneBuiltAtStart)
         first.DestroyWindow();
     }
     App().ProcessPendingEvents();
+}
+
+// A tab of more sounds than fill its view starts with the first of them and
+// gets the rest after the first paint, at the places a build at once gives
+// them, scroll range included.
+TEST_F(BoardUiTest, ALargeTabBuiltInTwoStepsMatchesOneBuiltAtOnce)
+{
+    state.hotkeys.Set(3650, kCtrlShiftF5);
+    Start();
+    const SoundCategory all{"All", "mood_hotkey", 3600, SoundCatalogue::Entries()};
+    ASSERT_GT(all.entries.size(), CUIEventHandler::kEntriesBeforePaint);
+    EXPECT_EQ(board.BuildCategory(View(0), all.firstId, all), all.entries.size());
+    host.UpdateLayout();
+    const std::vector<ItemShown> atOnce = TabShown(View(0));
+    auto& scroll = *host.FindChildByName<SScrollView>(kScrollViews[0]);
+    const CSize rangeAtOnce = scroll.GetViewSize();
+    EXPECT_GT(rangeAtOnce.cy, scroll.GetViewRect().Height()) << "the test needs a tab taller than its view";
+    EXPECT_GE(atOnce[CUIEventHandler::kEntriesBeforePaint - 1].item.bottom, scroll.GetViewRect().Height())
+        << "the items built before the first paint fill the view";
+
+    for (const std::size_t first : {std::size_t(1), CUIEventHandler::kEntriesBeforePaint}) {
+        SCOPED_TRACE(first);
+        EXPECT_EQ(board.BuildCategory(View(0), all.firstId, all, first), first);
+        host.UpdateLayout();
+        EXPECT_EQ(View(0).GetChildrenCount(), first);
+        board.CompleteCategory(View(0), all.firstId, all, first);
+        host.UpdateLayout();
+        EXPECT_EQ(TabShown(View(0)), atOnce);
+        EXPECT_EQ(scroll.GetViewSize(), rangeAtOnce);
+    }
+    EXPECT_EQ(Label(3650), "Ctrl+Shift+F5");
 }
 
 TEST_F(BoardUiTest, AHotkeyOfATabNotBuiltYetPlaysItsSoundAndMarksItsButton)

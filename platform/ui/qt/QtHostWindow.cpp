@@ -102,6 +102,7 @@ protected:
         }
         qt::QtRenderTarget rt(p);
         host_.Paint(rt, FromQRect(e->rect()));
+        host_.NotePixelsOut(); // Qt puts them out when this returns
     }
 
     void resizeEvent(QResizeEvent*) override
