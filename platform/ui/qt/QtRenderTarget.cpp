@@ -4,6 +4,8 @@
 
 #include <QtGui/QFontMetrics>
 
+#include <algorithm>
+
 namespace SOUI::qt {
 
 QRect ToQRect(const CRect& rc) { return QRect(rc.left, rc.top, rc.Width(), rc.Height()); }
@@ -56,12 +58,13 @@ void QtRenderTarget::TileImage(const SImage& image, const CRect& dst, const CRec
     if (image.IsNull() || dst.IsRectEmpty() || src.IsRectEmpty() || alpha == 0)
         return;
     QImage wrapped = WrapImage(image);
+    const int w = std::max(image.ToLogical(src.Width()), 1), h = std::max(image.ToLogical(src.Height()), 1);
     painter_.save();
     painter_.setClipRect(ToQRect(dst), Qt::IntersectClip);
     painter_.setOpacity(alpha / 255.0);
-    for (int y = dst.top; y < dst.bottom; y += src.Height())
-        for (int x = dst.left; x < dst.right; x += src.Width())
-            painter_.drawImage(QPoint(x, y), wrapped, ToQRect(src));
+    for (int y = dst.top; y < dst.bottom; y += h)
+        for (int x = dst.left; x < dst.right; x += w)
+            painter_.drawImage(QRect(x, y, w, h), wrapped, ToQRect(src));
     painter_.restore();
 }
 
