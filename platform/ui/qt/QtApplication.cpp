@@ -37,34 +37,39 @@ bool AsksForOffscreen()
     return platform && std::strcmp(platform, "offscreen") == 0;
 }
 
-// Whether the X server's resources (xrdb) set "Xft.dpi", the desktop's font
-// resolution, from which Qt takes the screen's scale.
-bool SetsXftDpi(xcb_connection_t* c)
+// The "Xft.dpi" of the X server's resources (xrdb), the desktop's font
+// resolution, from which Qt takes the screen's scale (192 is a scale of 2);
+// 0 when they set none.
+int XftDpi(xcb_connection_t* c)
 {
     const xcb_setup_t* setup = xcb_get_setup(c);
     const xcb_screen_iterator_t screen = xcb_setup_roots_iterator(setup);
     if (!screen.rem)
-        return false;
+        return 0;
     const xcb_get_property_cookie_t cookie =
         xcb_get_property(c, 0, screen.data->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 20);
     xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
     if (!reply)
-        return false;
-    const std::string_view resources(static_cast<const char*>(xcb_get_property_value(reply)),
-                                     std::size_t(xcb_get_property_value_length(reply)));
-    const bool found = resources.starts_with("Xft.dpi:") || resources.find("\nXft.dpi:") != std::string_view::npos;
+        return 0;
+    const std::string resources(static_cast<const char*>(xcb_get_property_value(reply)),
+                                std::size_t(xcb_get_property_value_length(reply)));
     std::free(reply);
-    return found;
+    constexpr std::string_view kName = "Xft.dpi:";
+    std::size_t at = resources.starts_with(kName) ? 0 : resources.find("\n" + std::string(kName));
+    if (at == std::string::npos)
+        return 0;
+    at = resources.find(':', at) + 1;
+    return int(std::strtol(resources.c_str() + at, nullptr, 10));
 }
 
 // The scale a GTK desktop gives in GDK_SCALE (a whole factor), handed to Qt
-// as its scale factor when nothing Qt reads already sets one: not
-// QT_SCALE_FACTOR, and no Xft.dpi, which desktops that set GDK_SCALE often
-// raise with it.
-void TakeGdkScale(bool xftDpi)
+// as its scale factor when nothing Qt reads already scales: no
+// QT_SCALE_FACTOR, and an Xft.dpi of 96 or none (desktops that set
+// GDK_SCALE often raise Xft.dpi with it).
+void TakeGdkScale(int xftDpi)
 {
     const char* gdk = std::getenv("GDK_SCALE");
-    if (!gdk || std::getenv("QT_SCALE_FACTOR") || xftDpi)
+    if (!gdk || std::getenv("QT_SCALE_FACTOR") || xftDpi > 96)
         return;
     char* end = nullptr;
     const long factor = std::strtol(gdk, &end, 10);
@@ -74,9 +79,8 @@ void TakeGdkScale(bool xftDpi)
 }
 
 // Whether the X server can be reached. Qt aborts the process when it cannot,
-// so this is checked before Qt starts; *xftDpi tells whether its resources
-// set Xft.dpi.
-bool DisplayAvailable(bool* xftDpi)
+// so this is checked before Qt starts; *xftDpi is its resources' Xft.dpi.
+bool DisplayAvailable(int* xftDpi)
 {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -85,7 +89,7 @@ bool DisplayAvailable(bool* xftDpi)
     }
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     const bool ok = c && !xcb_connection_has_error(c);
-    *xftDpi = ok && SetsXftDpi(c);
+    *xftDpi = ok ? XftDpi(c) : 0;
     if (c)
         xcb_disconnect(c);
     if (!ok)
@@ -110,7 +114,7 @@ public:
         argc_ = int(args_.size());
         args_.push_back(nullptr);
         const bool offscreen = AsksForOffscreen();
-        bool xftDpi = false;
+        int xftDpi = 0;
         valid_ = offscreen || DisplayAvailable(&xftDpi);
         if (!valid_)
             return;

@@ -75,7 +75,8 @@ private:
 };
 
 // Where the desktop's scale of 2 comes from: Qt's own factor, the screen's
-// font resolution (Xft.dpi), or the GTK desktop's factor.
+// font resolution (Xft.dpi), or the GTK desktop's factor, which does not
+// double an Xft.dpi that already gives the scale.
 struct DesktopScale {
     const char* name;
     const char* env;
@@ -135,7 +136,8 @@ TEST_P(HiDpiE2ETest, TheWindowIsTwiceItsSizeAndItsSkinsUseTheDoubleDensityImages
 INSTANTIATE_TEST_SUITE_P(Sources, HiDpiE2ETest,
                          testing::Values(DesktopScale{"QtScaleFactor", "QT_SCALE_FACTOR=2", ""},
                                          DesktopScale{"XftDpi", "", "Xft.dpi:\t192\n"},
-                                         DesktopScale{"GdkScale", "GDK_SCALE=2", ""}),
+                                         DesktopScale{"GdkScale", "GDK_SCALE=2", ""},
+                                         DesktopScale{"GdkScaleWithXftDpi", "GDK_SCALE=2", "Xft.dpi:\t192\n"}),
                          [](const testing::TestParamInfo<DesktopScale>& info) { return info.param.name; });
 
 } // namespace
