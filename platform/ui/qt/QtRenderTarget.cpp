@@ -49,7 +49,11 @@ void QtRenderTarget::DrawImage(const SImage& image, const CRect& dst, const CRec
     if (image.IsNull() || dst.IsRectEmpty() || src.IsRectEmpty() || alpha == 0)
         return;
     painter_.setOpacity(alpha / 255.0);
+    // An image of another density than the screen's is resampled, not cut
+    // to whole pixels (a 200 image on a screen of scale 150).
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, image.Scale() != 100);
     painter_.drawImage(ToQRect(dst), WrapImage(image), ToQRect(src));
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_.setOpacity(1.0);
 }
 
@@ -62,6 +66,7 @@ void QtRenderTarget::TileImage(const SImage& image, const CRect& dst, const CRec
     painter_.save();
     painter_.setClipRect(ToQRect(dst), Qt::IntersectClip);
     painter_.setOpacity(alpha / 255.0);
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, image.Scale() != 100);
     for (int y = dst.top; y < dst.bottom; y += h)
         for (int x = dst.left; x < dst.right; x += w)
             painter_.drawImage(QRect(x, y, w, h), wrapped, ToQRect(src));
