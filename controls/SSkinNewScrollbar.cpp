@@ -16,7 +16,7 @@ bool SSkinNewScrollbar::SetImageAttr(SSkinNewScrollbar& skin, std::string_view v
     return true;
 }
 
-int SSkinNewScrollbar::GetIdealSize() const { return vert_ ? vert_->Width() / GetStates() : 0; }
+int SSkinNewScrollbar::GetIdealSize() const { return vert_ ? vert_->LogicalSize().cx / GetStates() : 0; }
 
 CRect SSkinNewScrollbar::GetPartRect(int part, int state, bool vertical) const
 {

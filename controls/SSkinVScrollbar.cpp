@@ -7,7 +7,7 @@ namespace SOUI {
 int SSkinVScrollbar::GetIdealSize() const
 {
     const SImagePtr& img = GetImage();
-    return img ? img->Width() / GetStates() : 0;
+    return img ? img->LogicalSize().cx / GetStates() : 0;
 }
 
 CRect SSkinVScrollbar::GetPartRect(int part, int state, bool vertical) const

@@ -23,6 +23,11 @@ public:
     // its result becomes the exit code, and nothing else of the process runs
     // after it: no static destructor, no other exit handler.
     virtual void SetDisplayLostHandler(std::function<int()> onLost) = 0;
+    // The screen's scale in percent, as the desktop sets it (100 normal, 200
+    // for a double-density screen): window sizes and coordinates stay in
+    // units of the normal scale and the native side draws them that much
+    // larger.
+    virtual int DeviceScale() const = 0;
 };
 
 // Opens the display (QT_QPA_PLATFORM=offscreen works without one). Logs and

@@ -10,7 +10,7 @@ void IRenderTarget::DrawNinePatch(const SImage& image, const CRect& dst, const C
     if (dst.IsRectEmpty() || src.IsRectEmpty())
         return;
     // Borders wider than the target shrink proportionally so they never overlap.
-    int ml = margins.left, mr = margins.right, mt = margins.top, mb = margins.bottom;
+    const int ml = margins.left, mr = margins.right, mt = margins.top, mb = margins.bottom;
     int dl = ml, dr = mr, dt = mt, db = mb;
     if (dl + dr > dst.Width() && dl + dr > 0) {
         dl = dst.Width() * ml / (ml + mr);
@@ -20,8 +20,9 @@ void IRenderTarget::DrawNinePatch(const SImage& image, const CRect& dst, const C
         dt = dst.Height() * mt / (mt + mb);
         db = dst.Height() - dt;
     }
-    const int sx[4] = {src.left, src.left + ml, src.right - mr, src.right};
-    const int sy[4] = {src.top, src.top + mt, src.bottom - mb, src.bottom};
+    // The borders in the image, which may hold more pixels per unit.
+    const int sx[4] = {src.left, src.left + image.ToPixels(ml), src.right - image.ToPixels(mr), src.right};
+    const int sy[4] = {src.top, src.top + image.ToPixels(mt), src.bottom - image.ToPixels(mb), src.bottom};
     const int dx[4] = {dst.left, dst.left + dl, dst.right - dr, dst.right};
     const int dy[4] = {dst.top, dst.top + dt, dst.bottom - db, dst.bottom};
     for (int row = 0; row < 3; ++row) {

@@ -31,10 +31,14 @@ class IRenderTarget {
 public:
     virtual ~IRenderTarget() = default;
 
+    // Source rectangles are in image pixels, everything else in window units;
+    // an image of scale 200 (SImage::Scale) covers half its pixel size.
+
     // Draws the `src` part of `image` scaled into `dst` at opacity alpha (255 opaque).
     virtual void DrawImage(const SImage& image, const CRect& dst, const CRect& src, std::uint8_t alpha) = 0;
-    // Repeats the `src` part of `image` unscaled over `dst`, starting at its
-    // top-left corner and cut at its right and bottom edges.
+    // Repeats the `src` part of `image` at its own size (its pixel size at the
+    // image's scale) over `dst`, starting at its top-left corner and cut at
+    // its right and bottom edges.
     virtual void TileImage(const SImage& image, const CRect& dst, const CRect& src, std::uint8_t alpha) = 0;
     // Fills `rc` with `color` blended over what is there.
     virtual void FillRect(const CRect& rc, SColor color) = 0;
@@ -53,9 +57,10 @@ public:
     virtual void PopClip() = 0;
 
     // Draws the `src` part of `image` into `dst` as a nine-grid: the borders
-    // `margins` (left, top, right, bottom widths in source pixels) keep their
-    // size, the edges stretch along one axis and the middle along both, or
-    // repeat unscaled when `tile` is set.
+    // `margins` (left, top, right, bottom widths in window units, the same
+    // number of pixels at scale 100) keep their size, the edges stretch along
+    // one axis and the middle along both, or repeat unscaled when `tile` is
+    // set.
     void DrawNinePatch(const SImage& image, const CRect& dst, const CRect& src, const CRect& margins, bool tile,
                        std::uint8_t alpha);
 };

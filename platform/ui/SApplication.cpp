@@ -29,8 +29,10 @@ SApplication::SApplication(std::string_view hostClassName, int argc, char** argv
 {
     native_ = CreateNativeApplication(argc, argv);
     EventLoop::BackendFactory makeBackend;
-    if (native_->IsValid())
+    if (native_->IsValid()) {
+        resources_.SetScale(native_->DeviceScale());
         makeBackend = [this](IEventLoopBackend::Client& client) { return native_->CreateEventLoopBackend(client); };
+    }
     loop_ = std::make_unique<EventLoop>(*windows_, makeBackend);
     factories_.RegisterStockClasses();
     if (!windows_->Install())

@@ -95,15 +95,23 @@ SImagePtr DecodeImage(std::span<const unsigned char> bytes)
     return std::make_shared<const SImage>(std::move(image));
 }
 
-SImagePtr DecodeImageOnFirstUse(std::span<const unsigned char> bytes, SImageDecodeQueue* queue)
+SImagePtr DecodeImageOnFirstUse(std::span<const unsigned char> bytes, SImageDecodeQueue* queue, int scale)
 {
     int width = 0, height = 0;
-    if (!ReadPngHeaderSize(bytes, width, height))
-        return DecodeImage(bytes);
-    auto pending = std::make_shared<SDeferredDecode>(bytes);
-    if (queue)
-        queue->Add(pending);
-    return std::shared_ptr<const SImage>(new SImage(width, height, std::move(pending)));
+    std::shared_ptr<SImage> image;
+    if (ReadPngHeaderSize(bytes, width, height)) {
+        auto pending = std::make_shared<SDeferredDecode>(bytes);
+        if (queue)
+            queue->Add(pending);
+        image.reset(new SImage(width, height, std::move(pending)));
+    } else {
+        SImage decoded = detail::DecodeStillImage(bytes);
+        if (decoded.IsNull())
+            return nullptr;
+        image = std::make_shared<SImage>(std::move(decoded));
+    }
+    image->scale_ = scale > 0 ? scale : 100;
+    return image;
 }
 
 SPixel Unpremultiply(std::uint32_t p)

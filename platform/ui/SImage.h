@@ -22,6 +22,11 @@ class SImageDecodeQueue;
 // worker when one was given, else decoded at that call. That first call
 // changes the image's hidden state: like every toolkit call it is made on the
 // UI thread only.
+//
+// An image drawn for a high-density screen says so with its scale: at 200 it
+// holds two pixels per unit of the window's coordinates in each direction.
+// Width(), Height() and the pixels count image pixels; LogicalSize() is what
+// the image covers in a window, the size skins lay out with.
 class SImage {
 public:
     SImage() = default;
@@ -33,6 +38,13 @@ public:
     int Height() const { return height_; }
     CSize Size() const { return {width_, height_}; }
     bool IsNull() const { return width_ <= 0 || height_ <= 0; }
+    // Image pixels per 100 window units along each axis: 100, or 200 for an
+    // image drawn at twice the density.
+    int Scale() const { return scale_; }
+    CSize LogicalSize() const { return {ToLogical(width_), ToLogical(height_)}; }
+    // A length in image pixels as window units, and back.
+    int ToLogical(int pixels) const { return pixels * 100 / scale_; }
+    int ToPixels(int units) const { return units * scale_ / 100; }
     // Width() * Height() pixels, row by row; decodes them on first use.
     std::span<const std::uint32_t> Pixels() const;
     // The premultiplied pixel at (x, y); 0 outside the image.
@@ -40,12 +52,13 @@ public:
 
 private:
     friend std::shared_ptr<const SImage> DecodeImageOnFirstUse(std::span<const unsigned char> bytes,
-                                                               SImageDecodeQueue* queue);
+                                                               SImageDecodeQueue* queue, int scale);
     SImage(int width, int height, std::shared_ptr<SDeferredDecode> pending);
     const std::vector<std::uint32_t>& DecodedPixels() const;
 
     int width_ = 0;
     int height_ = 0;
+    int scale_ = 100;
     // The decoding still to be collected, else null.
     mutable std::shared_ptr<SDeferredDecode> pending_;
     mutable std::vector<std::uint32_t> pixels_;
@@ -61,8 +74,10 @@ SImagePtr DecodeImage(std::span<const unsigned char> bytes);
 // program): a PNG gets its size from its header now and its pixels on
 // `queue`'s worker (borrowed; without one, when they are first used);
 // anything else is decoded now. A PNG whose pixels then fail to decode logs
-// one error and stays a transparent image of its header's size.
-SImagePtr DecodeImageOnFirstUse(std::span<const unsigned char> bytes, SImageDecodeQueue* queue = nullptr);
+// one error and stays a transparent image of its header's size. `scale` is
+// the density the image was drawn for (SImage::Scale; 100 when not above 0).
+SImagePtr DecodeImageOnFirstUse(std::span<const unsigned char> bytes, SImageDecodeQueue* queue = nullptr,
+                                int scale = 100);
 
 // Straight-alpha components of a premultiplied pixel, for tests and
 // colorizing skins.

@@ -106,6 +106,12 @@ void SProgress::OnPaint(IRenderTarget& rt)
     }
 }
 
+std::string SProgress::GetAccessibleName() const
+{
+    std::string name = SWindow::GetAccessibleName();
+    return name.empty() ? "Progress" : name;
+}
+
 bool SProgress::GetAccessibleValue(AccessibleValue& value) const
 {
     GetRange(&value.min, &value.max);

@@ -12,6 +12,8 @@ class SProgress : public SWindow {
 
 public:
     AccessibleRole GetAccessibleRole() const override { return AccessibleRole::ProgressBar; }
+    // The text or tip, else "Progress".
+    std::string GetAccessibleName() const override;
     bool GetAccessibleValue(AccessibleValue& value) const override;
     [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
     CSize GetDesiredSize(int wid, int hei) override;

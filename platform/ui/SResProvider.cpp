@@ -63,19 +63,26 @@ bool SResProvider::LoadXml(pugi::xml_document& doc, std::string_view address, st
     return true;
 }
 
-SImagePtr SResProvider::LoadImage(std::string_view address) const
+SImagePtr SResProvider::LoadImage(std::string_view address, int scale) const
 {
     std::string_view type, name;
     SplitAddress(text::Trim(address), "IMG", type, name);
-    std::string key = text::ToLower(type) + ":" + text::ToLower(name);
+    std::string chosen(name);
+    if (scale <= 0)
+        scale = 100;
+    if (scale_ >= kDoubleDensityFrom && scale < 200 && Find(type, DoubleDensityName(name))) {
+        chosen = DoubleDensityName(name);
+        scale *= 2;
+    }
+    std::string key = text::ToLower(type) + ":" + text::ToLower(chosen) + "@" + std::to_string(scale);
     if (auto it = images_.find(key); it != images_.end())
         return it->second;
-    const ResourceEntry* e = Find(type, name);
+    const ResourceEntry* e = Find(type, chosen);
     if (!e) {
         SOUI_LOG_ERROR("image resource not found: " + std::string(address));
         return nullptr;
     }
-    SImagePtr img = DecodeImageOnFirstUse(e->bytes(), background_ ? &decoder_ : nullptr);
+    SImagePtr img = DecodeImageOnFirstUse(e->bytes(), background_ ? &decoder_ : nullptr, scale);
     if (!img) {
         SOUI_LOG_ERROR("resource is not a decodable image: " + std::string(address));
         return nullptr;
@@ -96,6 +103,9 @@ SImagePtr SResProvider::LoadIcon(std::string_view address) const
     if (name.find(':') == std::string_view::npos) {
         // The image of that size, when the package has one ("ICON_LOGO_32").
         const std::string sized = std::string(name) + "_" + std::to_string(size);
+        const std::string doubled = std::string(name) + "_" + std::to_string(size * 2);
+        if (size > 0 && scale_ >= kDoubleDensityFrom && Find("ICON", doubled))
+            return LoadImage("ICON:" + doubled, 200);
         if (size > 0 && Find("ICON", sized))
             return LoadImage("ICON:" + sized);
         if (Find("ICON", name))

@@ -35,7 +35,17 @@ CSize SSkinImgList::GetSkinSize() const
 {
     if (!image_)
         return {};
-    return StateRect(0).Size();
+    const CSize pixels = StateRect(0).Size();
+    return {image_->ToLogical(pixels.cx), image_->ToLogical(pixels.cy)};
+}
+
+void SSkinImgList::SetScale(int percent)
+{
+    SSkinObjBase::SetScale(percent);
+    if (src_.empty())
+        return;
+    if (SImagePtr img = LoadImageResource(src_, percent))
+        image_ = std::move(img);
 }
 
 bool SSkinImgList::SetAttribute(std::string_view name, std::string_view value, bool loading)
@@ -46,10 +56,11 @@ bool SSkinImgList::SetAttribute(std::string_view name, std::string_view value, b
     static constexpr SAttributeEntry<SSkinImgList> kAttributes[] = {
         {"src",
          [](SSkinImgList& skin, std::string_view v, bool) {
-             SImagePtr img = LoadImageResource(v);
+             SImagePtr img = LoadImageResource(v, skin.GetScale());
              if (!img)
                  return false;
              skin.SetImage(std::move(img));
+             skin.src_ = v;
              return true;
          }},
         {"states", controls::SetInt<&SSkinImgList::SetStates, 1>},

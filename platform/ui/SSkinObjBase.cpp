@@ -17,20 +17,28 @@ bool SSkinObjBase::SetAttribute(std::string_view name, std::string_view value, b
     static constexpr SAttributeEntry<SSkinObjBase> kAttributes[] = {
         {"name", [](SSkinObjBase& skin, std::string_view v, bool) { return skin.SetName(text::Trim(v)), true; }},
         {"alpha", controls::SetAlpha<&SSkinObjBase::SetAlpha>},
+        {"scale",
+         [](SSkinObjBase& skin, std::string_view v, bool) {
+             int percent = 0;
+             if (!text::ParseInt(v, percent) || percent <= 0)
+                 return false;
+             skin.SetScale(percent);
+             return true;
+         }},
     };
     if (std::optional<bool> taken = SetFromTable(kAttributes, *this, name, value, loading))
         return *taken;
     return SObject::SetAttribute(name, value, loading);
 }
 
-SImagePtr SSkinObjBase::LoadImageResource(std::string_view address)
+SImagePtr SSkinObjBase::LoadImageResource(std::string_view address, int scale)
 {
     SApplication* app = SApplication::Instance();
     if (!app) {
         SOUI_LOG_ERROR("skin image requested without an application: " + std::string(address));
         return nullptr;
     }
-    return app->Resources().LoadImage(address);
+    return app->Resources().LoadImage(address, scale);
 }
 
 } // namespace SOUI

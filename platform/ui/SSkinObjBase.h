@@ -44,7 +44,12 @@ constexpr int SkinIndexFromState(DWORD state, int skinStates = 4)
 }
 
 // Base of every skin: something that paints a rectangle in one of its states.
-// Attributes: "name", "alpha" (0..255, default 255).
+// Attributes: "name", "alpha" (0..255, default 255), "scale" (the density in
+// percent its images are drawn for, default 100: a skin of scale 200 has
+// images of twice its size in each direction). Sizes and borders of a skin
+// are in window units whatever its scale; on a screen of scale 150 or more a
+// skin of scale below 200 draws the double-density version of its images
+// where the package has one (SResProvider::LoadImage).
 class SSkinObjBase : public SObject {
     SOUI_CLASS_NAME(SSkinObjBase, SObject, "skinObjBase");
 
@@ -73,18 +78,23 @@ public:
 
     std::uint8_t GetAlpha() const { return alpha_; }
     void SetAlpha(std::uint8_t alpha) { alpha_ = alpha; }
+    int GetScale() const { return scale_; }
+    // Skins that hold images load them again for the new scale.
+    virtual void SetScale(int percent) { scale_ = percent; }
     const std::string& GetName() const { return name_; }
     void SetName(std::string_view name) { name_ = name; }
 
     [[nodiscard]] bool SetAttribute(std::string_view name, std::string_view value, bool loading = false) override;
 
 protected:
-    // Loads an image resource through the application's resource provider.
-    [[nodiscard]] static SImagePtr LoadImageResource(std::string_view address);
+    // Loads an image resource drawn for `scale` through the application's
+    // resource provider.
+    [[nodiscard]] static SImagePtr LoadImageResource(std::string_view address, int scale = 100);
 
 private:
     std::string name_;
     std::uint8_t alpha_ = 255;
+    int scale_ = 100;
 };
 
 } // namespace SOUI

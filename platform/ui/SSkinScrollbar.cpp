@@ -41,7 +41,7 @@ CRect SSkinScrollbar::GetPartRect(int part, int state, bool vertical) const
 int SSkinScrollbar::GetIdealSize() const
 {
     const SImagePtr& img = GetImage();
-    return img ? img->Width() / 9 : 0;
+    return img ? img->LogicalSize().cx / 9 : 0;
 }
 
 void SSkinScrollbar::DrawPart(IRenderTarget& rt, const SImage& image, const CRect& rc, const CRect& src, bool vertical,
@@ -65,10 +65,9 @@ void SSkinScrollbar::DrawByState(IRenderTarget& rt, const CRect& rc, DWORD sbSta
     if (part == SB_THUMBTRACK && hasGripper_) {
         CRect g = GetPartRect(SB_THUMBGRIPPER, state, vertical);
         if (!g.IsRectEmpty()) {
-            CPoint c = rc.CenterPoint();
-            CRect dst(c.x - g.Width() / 2, c.y - g.Height() / 2, 0, 0);
-            dst.right = dst.left + g.Width();
-            dst.bottom = dst.top + g.Height();
+            const CPoint c = rc.CenterPoint();
+            const int w = img->ToLogical(g.Width()), h = img->ToLogical(g.Height());
+            const CRect dst(c.x - w / 2, c.y - h / 2, c.x - w / 2 + w, c.y - h / 2 + h);
             rt.DrawImage(*img, dst, g, alpha);
         }
     }

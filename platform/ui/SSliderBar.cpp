@@ -268,6 +268,12 @@ bool SSliderBar::OnKeyDown(UINT vk, UINT repeat, UINT flags)
     }
 }
 
+std::string SSliderBar::GetAccessibleName() const
+{
+    std::string name = SWindow::GetAccessibleName();
+    return name.empty() ? "Slider" : name;
+}
+
 bool SSliderBar::SetAccessibleValue(int value)
 {
     if (IsDisabled(true))

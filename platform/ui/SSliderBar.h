@@ -32,6 +32,8 @@ class SSliderBar : public SProgress {
 
 public:
     AccessibleRole GetAccessibleRole() const override { return AccessibleRole::Slider; }
+    // The text or tip, else "Slider".
+    std::string GetAccessibleName() const override;
     // Sets the value as a drag would, EventSliderPos included.
     bool SetAccessibleValue(int value) override;
     // Parts of the slider, for GetPartRect and HitTest.

@@ -156,7 +156,7 @@ TEST_F(MainDlgTest, IconsComeInEverySizeOfThePackageAndTheLargeOneIs32)
     std::vector<int> sizes;
     for (const SImagePtr& img : res.LoadIconSizes(*window_->GetHostAttribute("bigIcon")))
         sizes.push_back(img->Width());
-    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 64, 256}));
+    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 64, 96, 128, 256}));
 }
 
 TEST_F(MainDlgTest, ClosePathRunsBoardTipLockHideDestroyInThatOrder)

@@ -246,13 +246,17 @@ TEST(UiPack, EverySkinCutsAnEmbeddedImageOfItsSizeIntoItsStates)
         {"image_menu_item_png", 200, 26, Rgba},
         {"image_menu_arrow_png", 32, 16, Rgba},
     };
+    // Each also at twice the scale, for high-density screens.
     for (const auto& image : images) {
-        SCOPED_TRACE(image.name);
-        const std::optional<PngHeader> png = ReadPngHeader(SOUI::FindResource(Pack(), "img", image.name));
-        ASSERT_TRUE(png);
-        EXPECT_EQ(png->width, image.width);
-        EXPECT_EQ(png->height, image.height);
-        EXPECT_EQ(png->colourType, image.colourType);
+        for (const std::uint32_t scale : {1u, 2u}) {
+            const std::string name = std::string(image.name) + (scale == 1 ? "" : "@2X");
+            SCOPED_TRACE(name);
+            const std::optional<PngHeader> png = ReadPngHeader(SOUI::FindResource(Pack(), "img", name));
+            ASSERT_TRUE(png);
+            EXPECT_EQ(png->width, image.width * scale);
+            EXPECT_EQ(png->height, image.height * scale);
+            EXPECT_EQ(png->colourType, image.colourType);
+        }
     }
 
     // Skin name, kind and state count; the image comes from "src", or from
@@ -321,7 +325,7 @@ TEST(UiPack, EverySkinCutsAnEmbeddedImageOfItsSizeIntoItsStates)
 
 TEST(UiPack, IconComesInEverySizeAndPlainNameIsTheSmallOne)
 {
-    for (std::uint32_t size : {16u, 24u, 32u, 48u, 64u, 256u}) {
+    for (std::uint32_t size : {16u, 24u, 32u, 48u, 64u, 96u, 128u, 256u}) {
         const std::string name = "icon_logo_" + std::to_string(size);
         const std::optional<PngHeader> png = ReadPngHeader(SOUI::FindResource(Pack(), "icon", name));
         ASSERT_TRUE(png) << name;

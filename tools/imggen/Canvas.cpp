@@ -5,11 +5,26 @@
 
 namespace imggen {
 
-QImage NewCanvas(int width, int height)
+QImage NewImage(int width, int height, QImage::Format format, qreal scale)
 {
-    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    QImage image(qRound(width * scale), qRound(height * scale), format);
+    image.setDevicePixelRatio(scale);
+    return image;
+}
+
+QImage NewCanvas(int width, int height, qreal scale)
+{
+    QImage image = NewImage(width, height, QImage::Format_ARGB32_Premultiplied, scale);
     image.fill(Qt::transparent);
     return image;
+}
+
+QImage Enlarged(const QImage& image, qreal scale)
+{
+    QImage out = image.scaled(qRound(image.width() * scale), qRound(image.height() * scale), Qt::IgnoreAspectRatio,
+                              Qt::FastTransformation);
+    out.setDevicePixelRatio(scale);
+    return out;
 }
 
 void BeginSmooth(QPainter& painter, QImage& image)
@@ -97,25 +112,26 @@ void BoxBlur(QImage& image, int radius)
 void PaintSoftShadow(QPainter& painter, QSize size, const QPainterPath& shape, QPointF offset, int blur,
                      const QColor& color)
 {
-    QImage shadow = NewCanvas(size.width(), size.height());
+    const qreal scale = painter.device()->devicePixelRatioF();
+    QImage shadow = NewCanvas(size.width(), size.height(), scale);
     {
         QPainter p;
         BeginSmooth(p, shadow);
         p.translate(offset);
         p.fillPath(shape, color);
     }
-    BoxBlur(shadow, blur);
+    BoxBlur(shadow, qRound(blur * scale));
     painter.drawImage(0, 0, shadow);
 }
 
-QImage StateStrip(int cellWidth, int cellHeight, int states,
+QImage StateStrip(int cellWidth, int cellHeight, int states, qreal scale,
                   const std::function<void(QPainter&, QRectF cell, int state)>& paintCell)
 {
-    QImage strip = NewCanvas(cellWidth * states, cellHeight);
+    QImage strip = NewCanvas(cellWidth * states, cellHeight, scale);
     for (int s = 0; s < states; ++s) {
         // Each cell is drawn on its own canvas so that nothing (a glow, a
         // shadow) bleeds into the neighbouring state.
-        QImage cell = NewCanvas(cellWidth, cellHeight);
+        QImage cell = NewCanvas(cellWidth, cellHeight, scale);
         {
             QPainter p;
             BeginSmooth(p, cell);
@@ -136,6 +152,7 @@ QImage Transposed(const QImage& image)
         for (int x = 0; x < src.width(); ++x)
             reinterpret_cast<QRgb*>(out.scanLine(x))[y] = row[x];
     }
+    out.setDevicePixelRatio(image.devicePixelRatio());
     return out;
 }
 

@@ -48,9 +48,9 @@ void FillAndStroke(QPainter& p, const QPainterPath& path, const QBrush& fill, co
 
 // Generic button, 8 states: normal, hover, pressed, disabled, then the same
 // four while checked.
-QImage BtnCommon()
+QImage BtnCommon(qreal scale)
 {
-    return StateStrip(52, 27, 8, [](QPainter& p, QRectF cell, int s) {
+    return StateStrip(52, 27, 8, scale, [](QPainter& p, QRectF cell, int s) {
         const QPainterPath body = RoundedRect(cell.adjusted(1.5, 1.5, -1.5, -1.5), 4);
         const bool checked = s >= 4;
         const QRectF r = body.boundingRect();
@@ -78,9 +78,9 @@ QImage BtnCommon()
 }
 
 // Stop button of the player bar: a ring with a square stop mark.
-QImage BtnStop()
+QImage BtnStop(qreal scale)
 {
-    return StateStrip(26, 26, 3, [](QPainter& p, QRectF cell, int s) {
+    return StateStrip(26, 26, 3, scale, [](QPainter& p, QRectF cell, int s) {
         const QPointF c = cell.center();
         QPainterPath ring;
         ring.addEllipse(c, 11.5, 11.5);
@@ -101,9 +101,9 @@ QImage BtnStop()
 }
 
 // Close button of the main window's header.
-QImage BtnClose0()
+QImage BtnClose0(qreal scale)
 {
-    return StateStrip(30, 30, 3, [](QPainter& p, QRectF cell, int s) {
+    return StateStrip(30, 30, 3, scale, [](QPainter& p, QRectF cell, int s) {
         const QPointF c = cell.center();
         if (s > 0) {
             QPainterPath disc;
@@ -115,9 +115,9 @@ QImage BtnClose0()
 }
 
 // Small drop-down button with a downward chevron.
-QImage DropBtn()
+QImage DropBtn(qreal scale)
 {
-    return StateStrip(16, 16, 3, [](QPainter& p, QRectF cell, int s) {
+    return StateStrip(16, 16, 3, scale, [](QPainter& p, QRectF cell, int s) {
         const QPainterPath box = RoundedRect(cell.adjusted(0.5, 0.5, -0.5, -0.5), 3);
         const QColor fill[] = {White(10), White(26), WithAlpha(kAccentDeep, 190)};
         const QColor line[] = {White(40), WithAlpha(kAccent, 190), kAccent};
@@ -129,9 +129,9 @@ QImage DropBtn()
 // The sound button: 170 x 47 on the board, stretched between 21-pixel ends.
 // Normal is a faint outline so that the board reads as a calm grid; hover is
 // a translucent blue glass, which is also how a playing button is marked.
-QImage BtnCheckBlackBlue()
+QImage BtnCheckBlackBlue(qreal scale)
 {
-    return StateStrip(86, 50, 3, [](QPainter& p, QRectF cell, int s) {
+    return StateStrip(86, 50, 3, scale, [](QPainter& p, QRectF cell, int s) {
         const QRectF r = cell.adjusted(10.5, 4.5, -10.5, -6.5);
         const QPainterPath body = RoundedRect(r, 7);
         if (s == 0) {
@@ -151,9 +151,9 @@ QImage BtnCheckBlackBlue()
 }
 
 // Dark pill button with blue states, 8 states as BtnCommon, 12-pixel ends.
-QImage BtnCheckBlackBlue2()
+QImage BtnCheckBlackBlue2(qreal scale)
 {
-    return StateStrip(58, 34, 8, [](QPainter& p, QRectF cell, int s) {
+    return StateStrip(58, 34, 8, scale, [](QPainter& p, QRectF cell, int s) {
         const QRectF r = cell.adjusted(1.5, 1.5, -1.5, -1.5);
         const QPainterPath body = RoundedRect(r, 8);
         struct Look {
@@ -177,9 +177,9 @@ QImage BtnCheckBlackBlue2()
 // --- Buttons on light dialog bodies ------------------------------------------
 
 // Dialog button (OK, Cancel), 8 states as BtnCommon.
-QImage BtnCheckWhiteBlue()
+QImage BtnCheckWhiteBlue(qreal scale)
 {
-    return StateStrip(58, 34, 8, [](QPainter& p, QRectF cell, int s) {
+    return StateStrip(58, 34, 8, scale, [](QPainter& p, QRectF cell, int s) {
         const QRectF r = cell.adjusted(0.5, 0.5, -0.5, -1.5);
         const QPainterPath body = RoundedRect(r, 4);
         struct Look {
@@ -204,9 +204,9 @@ QImage BtnCheckWhiteBlue()
 }
 
 // Close button of a dialog's caption bar.
-QImage BtnClose()
+QImage BtnClose(qreal scale)
 {
-    return StateStrip(38, 25, 3, [](QPainter& p, QRectF cell, int s) {
+    return StateStrip(38, 25, 3, scale, [](QPainter& p, QRectF cell, int s) {
         if (s > 0)
             p.fillRect(cell, s == 1 ? kDanger : kDangerDeep);
         PaintCross(p, cell.center(), 8, s == 0 ? White(200) : kWhite, 1.5);
@@ -217,9 +217,9 @@ QImage BtnClose()
 
 // Tab of the board: nothing at rest, a faint lift on hover, and a blue glow
 // with an underline on the selected tab.
-QImage TabSkin()
+QImage TabSkin(qreal scale)
 {
-    return StateStrip(58, 24, 4, [](QPainter& p, QRectF cell, int s) {
+    return StateStrip(58, 24, 4, scale, [](QPainter& p, QRectF cell, int s) {
         const QRectF r = cell.adjusted(0.5, 1, -0.5, 0);
         QPainterPath top;
         top.addRoundedRect(r.adjusted(0, 0, 0, 6), 5, 5);
@@ -242,9 +242,9 @@ QImage TabSkin()
 
 // Thin vertical scroll bar: three state columns of 8 pixels; the upper row is
 // the thumb and the lower row the rail.
-QImage VScrollbar(bool white)
+QImage VScrollbar(bool white, qreal scale)
 {
-    QImage image = NewCanvas(24, 44);
+    QImage image = NewCanvas(24, 44, scale);
     QPainter p;
     BeginSmooth(p, image);
     for (int s = 0; s < 3; ++s) {
@@ -258,18 +258,18 @@ QImage VScrollbar(bool white)
     return image;
 }
 
-QImage VScrollbarDark() { return VScrollbar(false); }
-QImage VScrollbarWhite() { return VScrollbar(true); }
+QImage VScrollbarDark(qreal scale) { return VScrollbar(false, scale); }
+QImage VScrollbarWhite(qreal scale) { return VScrollbar(true, scale); }
 // The horizontal bar is the vertical one turned about the diagonal: three state
 // rows of 8 pixels, the thumb in the left column and the rail in the right.
-QImage HScrollbarDark() { return Transposed(VScrollbar(false)); }
-QImage HScrollbarWhite() { return Transposed(VScrollbar(true)); }
+QImage HScrollbarDark(qreal scale) { return Transposed(VScrollbar(false, scale)); }
+QImage HScrollbarWhite(qreal scale) { return Transposed(VScrollbar(true, scale)); }
 
 // A rail or fill of a slider: a pill of `thickness` pixels centred in each
 // state cell, in the four slider states normal, hover, dragging, disabled.
-QImage Track(int cellWidth, int cellHeight, qreal thickness, bool filled)
+QImage Track(int cellWidth, int cellHeight, qreal thickness, bool filled, qreal scale)
 {
-    return StateStrip(cellWidth, cellHeight, 4, [=](QPainter& p, QRectF cell, int s) {
+    return StateStrip(cellWidth, cellHeight, 4, scale, [=](QPainter& p, QRectF cell, int s) {
         const QRectF r(0.5, (cell.height() - thickness) / 2, cell.width() - 1, thickness);
         const QPainterPath pill = RoundedRect(r, thickness / 2);
         if (!filled) {
@@ -289,15 +289,15 @@ QImage Track(int cellWidth, int cellHeight, qreal thickness, bool filled)
     });
 }
 
-QImage SliderBg() { return Track(20, 8, 4, false); }
-QImage SliderPos() { return Track(17, 8, 4, true); }
-QImage ProgressBg() { return Track(7, 7, 4, false); }
-QImage ProgressBar() { return Track(7, 7, 4, true); }
+QImage SliderBg(qreal scale) { return Track(20, 8, 4, false, scale); }
+QImage SliderPos(qreal scale) { return Track(17, 8, 4, true, scale); }
+QImage ProgressBg(qreal scale) { return Track(7, 7, 4, false, scale); }
+QImage ProgressBar(qreal scale) { return Track(7, 7, 4, true, scale); }
 
 // The slider knob: white with a blue core, glowing on hover, blue while dragged.
-QImage SliderThumb()
+QImage SliderThumb(qreal scale)
 {
-    return StateStrip(15, 15, 4, [](QPainter& p, QRectF cell, int s) {
+    return StateStrip(15, 15, 4, scale, [](QPainter& p, QRectF cell, int s) {
         const QPointF c = cell.center();
         QPainterPath knob;
         knob.addEllipse(c, 6, 6);
@@ -318,20 +318,21 @@ QImage SliderThumb()
 }
 
 // The play progress fill, an opaque bright blue (stretched to 3 pixels high).
-QImage ProgressVerticalBg()
+QImage ProgressVerticalBg(qreal scale)
 {
-    QImage image(2, 110, QImage::Format_RGB32);
+    QImage image = NewImage(2, 110, QImage::Format_RGB32, scale);
     QPainter p(&image);
     QLinearGradient g(QPointF(0, 0), QPointF(0, 110));
     g.setColorAt(0, kAccentBright);
     g.setColorAt(0.5, kAccent);
     g.setColorAt(1, kAccentDeep);
-    p.fillRect(image.rect(), g);
+    p.fillRect(QRectF(0, 0, 2, 110), g);
     return image;
 }
 
-// The rail under the play progress: a faint line with softer ends.
-QImage Split()
+// The rail under the play progress: a faint line with softer ends, set pixel
+// by pixel (a pixel of it is a block of pixels at a higher scale).
+QImage Split(qreal scale)
 {
     QImage image = NewCanvas(5, 3);
     for (int y = 0; y < 3; ++y)
@@ -341,25 +342,25 @@ QImage Split()
             const int a = corner ? 10 : (edge ? 20 : 30);
             image.setPixel(x, y, qPremultiply(qRgba(255, 255, 255, a)));
         }
-    return image;
+    return Enlarged(image, scale);
 }
 
 // The one-pixel separator between tabs: strongest in the middle.
-QImage SplitV()
+QImage SplitV(qreal scale)
 {
     QImage image = NewCanvas(1, 13);
     for (int y = 0; y < 13; ++y) {
         const int a = static_cast<int>(std::lround(44 * std::sin(std::numbers::pi * (y + 0.5) / 13)));
         image.setPixel(0, y, qPremultiply(qRgba(255, 255, 255, a)));
     }
-    return image;
+    return Enlarged(image, scale);
 }
 
 // The hotkey switch: a track with a knob, 8 states: off normal, hover,
 // pressed, disabled, then on normal, hover, pressed, disabled.
-QImage BtnChkSwitch()
+QImage BtnChkSwitch(qreal scale)
 {
-    return StateStrip(24, 12, 8, [](QPainter& p, QRectF cell, int s) {
+    return StateStrip(24, 12, 8, scale, [](QPainter& p, QRectF cell, int s) {
         const bool on = s >= 4;
         const int look = s % 4;
         const QRectF r = cell.adjusted(0.5, 0.5, -0.5, -0.5);
@@ -386,22 +387,22 @@ QImage BtnChkSwitch()
 // --- Windows, dialogs, menus, the tip and the edit field ---------------------
 
 // Soft drop shadow around every window; the window body covers the middle.
-QImage Shadow()
+QImage Shadow(qreal scale)
 {
-    QImage image = NewCanvas(210, 143);
+    QImage image = NewCanvas(210, 143, scale);
     QPainter p;
     BeginSmooth(p, image);
     const QPainterPath body = RoundedRect(QRectF(5, 3, 200, 133), 7);
-    PaintSoftShadow(p, image.size(), body, QPointF(0, 2), 2, WithAlpha(kBlack, 150));
+    PaintSoftShadow(p, QSize(210, 143), body, QPointF(0, 2), 2, WithAlpha(kBlack, 150));
     return image;
 }
 
 // The main window's surface, drawn for its exact 347 x 490 size: a header
 // with the mark and an accent edge, the tab strip's base line, a recessed
 // panel behind the tab pages, and the player bar at the bottom.
-QImage Background()
+QImage Background(qreal scale)
 {
-    QImage image = NewCanvas(347, 490);
+    QImage image = NewCanvas(347, 490, scale);
     QPainter p;
     BeginSmooth(p, image);
     const QRectF all(0, 0, 347, 490);
@@ -442,9 +443,9 @@ QImage Background()
 }
 
 // Dialog surface: a 31-pixel dark caption bar over a white body.
-QImage BgDlg()
+QImage BgDlg(qreal scale)
 {
-    QImage image(25, 66, QImage::Format_ARGB32_Premultiplied);
+    QImage image = NewImage(25, 66, QImage::Format_ARGB32_Premultiplied, scale);
     QPainter p(&image);
     const QRectF caption(0, 0, 25, 31);
     p.fillRect(caption, VerticalGradient(caption, kHeaderTop, kHeaderBottom));
@@ -455,9 +456,9 @@ QImage BgDlg()
 }
 
 // The rounded white frame of menus.
-QImage BgRoundWhite()
+QImage BgRoundWhite(qreal scale)
 {
-    QImage image = NewCanvas(16, 14);
+    QImage image = NewCanvas(16, 14, scale);
     QPainter p;
     BeginSmooth(p, image);
     FillAndStroke(p, RoundedRect(QRectF(0.5, 0.5, 15, 13), 4), kPaper, kPaperLine);
@@ -465,9 +466,9 @@ QImage BgRoundWhite()
 }
 
 // Menu item: transparent at rest, a blue bar under the pointer.
-QImage MenuItem()
+QImage MenuItem(qreal scale)
 {
-    return StateStrip(100, 26, 2, [](QPainter& p, QRectF cell, int s) {
+    return StateStrip(100, 26, 2, scale, [](QPainter& p, QRectF cell, int s) {
         if (s == 0)
             return;
         const QRectF r = cell.adjusted(0, 1, 0, -1);
@@ -476,18 +477,18 @@ QImage MenuItem()
 }
 
 // The arrow of a menu item with a sub-menu: grey, white on the blue bar.
-QImage MenuArrow()
+QImage MenuArrow(qreal scale)
 {
-    return StateStrip(16, 16, 2, [](QPainter& p, QRectF, int s) {
+    return StateStrip(16, 16, 2, scale, [](QPainter& p, QRectF, int s) {
         PaintChevron(p, {6.5, 4.5}, {10, 8}, {6.5, 11.5}, s == 0 ? QColor(0x5d, 0x66, 0x77) : kWhite);
     });
 }
 
 // The tip bubble: a dark rounded body with a tail at its lower-left corner,
 // where the tip window's anchor is.
-QImage Tip2Bg()
+QImage Tip2Bg(qreal scale)
 {
-    QImage image = NewCanvas(101, 44);
+    QImage image = NewCanvas(101, 44, scale);
     QPainter p;
     BeginSmooth(p, image);
     QPainterPath bubble = RoundedRect(QRectF(2.5, 2.5, 95, 31), 5);
@@ -496,14 +497,14 @@ QImage Tip2Bg()
     tail.lineTo(21, 33);
     tail.closeSubpath();
     bubble = bubble.united(tail);
-    PaintSoftShadow(p, image.size(), bubble, QPointF(0, 1.5), 1, WithAlpha(kBlack, 90));
+    PaintSoftShadow(p, QSize(101, 44), bubble, QPointF(0, 1.5), 1, WithAlpha(kBlack, 90));
     FillAndStroke(p, bubble, kHeaderTop, kControlLine);
     return image;
 }
 
 // The edit field: a white box with a crisp blue-grey border and an inner
 // top line, stored with a small colour palette.
-QImage EditBk()
+QImage EditBk(qreal scale)
 {
     QImage image(258, 23, QImage::Format_Indexed8);
     const QList<QRgb> colours = {
@@ -528,7 +529,7 @@ QImage EditBk()
     }
     for (const QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)})
         image.setPixel(corner, 3);
-    return image;
+    return Enlarged(image, scale);
 }
 
 const SkinImage kImages[] = {
@@ -568,9 +569,9 @@ const SkinImage kImages[] = {
 
 std::span<const SkinImage> SkinImages() { return kImages; }
 
-QImage RenderSkinImage(const SkinImage& spec)
+QImage RenderSkinImage(const SkinImage& spec, qreal scale)
 {
-    const QImage image = spec.make();
+    const QImage image = spec.make(scale);
     switch (spec.kind) {
     case PixelKind::Opaque: return image.convertToFormat(QImage::Format_RGB32);
     case PixelKind::Palette: return image.convertToFormat(QImage::Format_Indexed8);

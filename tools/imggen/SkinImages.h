@@ -1,7 +1,8 @@
 #pragma once
 
 // The table of skin images: every "IMG" resource the skin table names, with
-// its size in pixels, its pixel format and the function that draws it.
+// its size in pixels, its pixel format and the function that draws it at a
+// scale (2: twice as many pixels each way, for high-density screens).
 
 #include <QImage>
 
@@ -17,16 +18,16 @@ enum class PixelKind {
 
 struct SkinImage {
     const char* name; // resource name, also the file name without ".png"
-    int width;
+    int width;        // at scale 1
     int height;
     PixelKind kind;
-    QImage (*make)();
+    QImage (*make)(qreal scale);
 };
 
 // All skin images, in a fixed order.
 std::span<const SkinImage> SkinImages();
 
-// The image of `spec` converted to the pixel format its kind asks for.
-QImage RenderSkinImage(const SkinImage& spec);
+// The image of `spec` at `scale`, converted to the pixel format its kind asks for.
+QImage RenderSkinImage(const SkinImage& spec, qreal scale = 1);
 
 } // namespace imggen

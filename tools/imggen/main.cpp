@@ -1,7 +1,9 @@
 // imggen: writes the skin images and the program icon as PNG files.
 //
-//   imggen <output-folder>            every image as <name>.png, the icon as
-//                                     icon_logo_<size>.png
+//   imggen <output-folder>            every image as <name>.png and, drawn at
+//                                     twice the scale, <name>@2x.png; the
+//                                     icon as icon_logo_<size>.png (its sizes
+//                                     include twice each size up to 64)
 //   imggen --sheet <file.png>         a contact sheet for reviewing the design
 //
 // The output depends on nothing but this program, so every build makes the
@@ -19,7 +21,7 @@
 
 namespace {
 
-constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 256};
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 96, 128, 256};
 
 std::vector<imggen::NamedImage> RenderAll()
 {
@@ -56,14 +58,17 @@ int main(int argc, char** argv)
         return 1;
     }
     for (const imggen::SkinImage& spec : imggen::SkinImages()) {
-        const QImage image = imggen::RenderSkinImage(spec);
-        if (image.width() != spec.width || image.height() != spec.height) {
-            std::fprintf(stderr, "imggen: %s drawn at %dx%d instead of %dx%d\n", spec.name, image.width(),
-                         image.height(), spec.width, spec.height);
-            return 1;
+        for (const int scale : {1, 2}) {
+            const QImage image = imggen::RenderSkinImage(spec, scale);
+            if (image.width() != spec.width * scale || image.height() != spec.height * scale) {
+                std::fprintf(stderr, "imggen: %s drawn at %dx%d instead of %dx%d\n", spec.name, image.width(),
+                             image.height(), spec.width * scale, spec.height * scale);
+                return 1;
+            }
+            const QString suffix = scale == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png");
+            if (!Save(image, dir.filePath(QString::fromLatin1(spec.name) + suffix)))
+                return 1;
         }
-        if (!Save(image, dir.filePath(QString::fromLatin1(spec.name) + QStringLiteral(".png"))))
-            return 1;
     }
     for (int size : kIconSizes)
         if (!Save(imggen::LogoIcon(size), dir.filePath(QStringLiteral("icon_logo_%1.png").arg(size))))

@@ -1,7 +1,7 @@
 // The application object's native side on Qt: the platform choice (X11),
-// the display check, the exit hook for a lost display, the font warm-up and
-// the QApplication; the event loop's backend is made on it
-// (QtEventLoopBackend.cpp).
+// the display check, the screen's scale, the exit hook for a lost display,
+// the font warm-up and the QApplication; the event loop's backend is made on
+// it (QtEventLoopBackend.cpp).
 #include "platform/ui/INativeApplication.h"
 #include "platform/ui/SApplication.h"
 #include "platform/ui/SFont.h"
@@ -10,15 +10,18 @@
 #include "platform/ui/qt/QtEventLoopBackend.h"
 #include "platform/ui/qt/QtFontWarmUp.h"
 
+#include <QtGui/QScreen>
 #include <QtGui/qguiapplication_platform.h>
 #include <QtWidgets/QApplication>
 
 #include <xcb/xcb.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace SOUI {
@@ -34,9 +37,50 @@ bool AsksForOffscreen()
     return platform && std::strcmp(platform, "offscreen") == 0;
 }
 
+// The "Xft.dpi" of the X server's resources (xrdb), the desktop's font
+// resolution, from which Qt takes the screen's scale (192 is a scale of 2);
+// 0 when they set none.
+int XftDpi(xcb_connection_t* c)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const xcb_screen_iterator_t screen = xcb_setup_roots_iterator(setup);
+    if (!screen.rem)
+        return 0;
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(c, 0, screen.data->root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 20);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    if (!reply)
+        return 0;
+    const std::string resources(static_cast<const char*>(xcb_get_property_value(reply)),
+                                std::size_t(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    constexpr std::string_view kName = "Xft.dpi:";
+    std::size_t at = resources.starts_with(kName) ? 0 : resources.find("\n" + std::string(kName));
+    if (at == std::string::npos)
+        return 0;
+    at = resources.find(':', at) + 1;
+    return int(std::strtol(resources.c_str() + at, nullptr, 10));
+}
+
+// The scale a GTK desktop gives in GDK_SCALE (a whole factor), handed to Qt
+// as its scale factor when nothing Qt reads already scales: no
+// QT_SCALE_FACTOR, and an Xft.dpi of 96 or none (desktops that set
+// GDK_SCALE often raise Xft.dpi with it).
+void TakeGdkScale(int xftDpi)
+{
+    const char* gdk = std::getenv("GDK_SCALE");
+    if (!gdk || std::getenv("QT_SCALE_FACTOR") || xftDpi > 96)
+        return;
+    char* end = nullptr;
+    const long factor = std::strtol(gdk, &end, 10);
+    if (end == gdk || *end != '\0' || factor < 2 || factor > 8)
+        return;
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(int(factor)));
+}
+
 // Whether the X server can be reached. Qt aborts the process when it cannot,
-// so this is checked before Qt starts.
-bool DisplayAvailable()
+// so this is checked before Qt starts; *xftDpi is its resources' Xft.dpi.
+bool DisplayAvailable(int* xftDpi)
 {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -45,6 +89,7 @@ bool DisplayAvailable()
     }
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
     const bool ok = c && !xcb_connection_has_error(c);
+    *xftDpi = ok ? XftDpi(c) : 0;
     if (c)
         xcb_disconnect(c);
     if (!ok)
@@ -69,9 +114,11 @@ public:
         argc_ = int(args_.size());
         args_.push_back(nullptr);
         const bool offscreen = AsksForOffscreen();
-        valid_ = offscreen || DisplayAvailable();
+        int xftDpi = 0;
+        valid_ = offscreen || DisplayAvailable(&xftDpi);
         if (!valid_)
             return;
+        TakeGdkScale(xftDpi);
         // Loading the font configuration overlaps Qt's start and the loading of the markup.
         fonts_ = std::make_unique<qt::FontWarmUp>();
         if (!offscreen)
@@ -105,6 +152,13 @@ public:
     }
 
     void SetDisplayLostHandler(std::function<int()> onLost) override { onDisplayLost_ = std::move(onLost); }
+
+    int DeviceScale() const override
+    {
+        // Qt has it from QT_SCALE_FACTOR or the screen's Xft.dpi (144 gives 150).
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        return int(std::lround((screen ? screen->devicePixelRatio() : qapp_->devicePixelRatio()) * 100));
+    }
 
     // Called from exit(): when the X connection is broken this is Qt ending
     // the process from inside its dispatch, and the handler's close path

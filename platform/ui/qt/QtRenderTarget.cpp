@@ -4,6 +4,8 @@
 
 #include <QtGui/QFontMetrics>
 
+#include <algorithm>
+
 namespace SOUI::qt {
 
 QRect ToQRect(const CRect& rc) { return QRect(rc.left, rc.top, rc.Width(), rc.Height()); }
@@ -47,7 +49,11 @@ void QtRenderTarget::DrawImage(const SImage& image, const CRect& dst, const CRec
     if (image.IsNull() || dst.IsRectEmpty() || src.IsRectEmpty() || alpha == 0)
         return;
     painter_.setOpacity(alpha / 255.0);
+    // An image of another density than the screen's is resampled, not cut
+    // to whole pixels (a 200 image on a screen of scale 150).
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, image.Scale() != 100);
     painter_.drawImage(ToQRect(dst), WrapImage(image), ToQRect(src));
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_.setOpacity(1.0);
 }
 
@@ -56,12 +62,14 @@ void QtRenderTarget::TileImage(const SImage& image, const CRect& dst, const CRec
     if (image.IsNull() || dst.IsRectEmpty() || src.IsRectEmpty() || alpha == 0)
         return;
     QImage wrapped = WrapImage(image);
+    const int w = std::max(image.ToLogical(src.Width()), 1), h = std::max(image.ToLogical(src.Height()), 1);
     painter_.save();
     painter_.setClipRect(ToQRect(dst), Qt::IntersectClip);
     painter_.setOpacity(alpha / 255.0);
-    for (int y = dst.top; y < dst.bottom; y += src.Height())
-        for (int x = dst.left; x < dst.right; x += src.Width())
-            painter_.drawImage(QPoint(x, y), wrapped, ToQRect(src));
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, image.Scale() != 100);
+    for (int y = dst.top; y < dst.bottom; y += h)
+        for (int x = dst.left; x < dst.right; x += w)
+            painter_.drawImage(QRect(x, y, w, h), wrapped, ToQRect(src));
     painter_.restore();
 }
 

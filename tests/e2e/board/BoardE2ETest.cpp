@@ -329,7 +329,9 @@ TEST_F(BoardE2ETest, ScreenReadersSeeTheTabsTheSoundsAndTheControls)
     };
     EXPECT_EQ(byRole("frame").name, "VELKOR JT6");
     EXPECT_EQ(byRole("slider").value, std::to_string(kDefaultVolume));
+    EXPECT_EQ(byRole("slider").name, "Slider");
     EXPECT_EQ(byRole("progress bar").value, "0");
+    EXPECT_EQ(byRole("progress bar").name, "Progress");
     EXPECT_EQ(byRole("check box").name, "Hotkey");
     EXPECT_NE(byRole("check box").states.find("checked"), std::string::npos);
 

@@ -286,7 +286,7 @@ TEST_P(DesktopE2ETest, TellsTheWindowManagerItsFixedSizeAndIcons)
         sizes.push_back(icon[at]);
     }
     std::sort(sizes.begin(), sizes.end());
-    EXPECT_EQ(sizes, (std::vector<std::uint32_t>{16, 24, 32, 48, 64, 256}));
+    EXPECT_EQ(sizes, (std::vector<std::uint32_t>{16, 24, 32, 48, 64, 96, 128, 256}));
 
     // A maximise request. A window manager that honours the size hints
     // refuses it; one that takes it (weston) sets the state within the

@@ -37,7 +37,7 @@ grep -qx 'Categories=AudioVideo;Audio;' "$desktop" || fail "desktop entry catego
 grep -qx 'StartupWMClass=velkor-jt6' "$desktop" || fail "desktop entry window class"
 appstreamcli validate --no-net "$metainfo" || fail "metainfo"
 
-for size in 16 24 32 48 64 256; do
+for size in 16 24 32 48 64 96 128 256; do
   icon=$prefix/share/icons/hicolor/${size}x${size}/apps/com.velkor.jt6.png
   [ -f "$icon" ] || fail "no ${size}px icon"
   [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "${size}px icon has the wrong size"

@@ -42,7 +42,7 @@ TEST(Accessible, RolesAndNamesFromTextElseTip)
     } cases[] = {
         {"ok", AccessibleRole::PushButton, "OK"},        {"stop", AccessibleRole::PushButton, "Stop"},
         {"hotkeys", AccessibleRole::CheckBox, "Hotkey"}, {"one", AccessibleRole::RadioButton, "One"},
-        {"volume", AccessibleRole::Slider, ""},          {"progress", AccessibleRole::ProgressBar, ""},
+        {"volume", AccessibleRole::Slider, "Slider"},    {"progress", AccessibleRole::ProgressBar, "Progress"},
         {"label", AccessibleRole::None, "A label"},      {"tabs", AccessibleRole::PageTabList, ""},
     };
     for (const auto& c : cases) {
