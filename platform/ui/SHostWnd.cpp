@@ -326,6 +326,12 @@ void SHostWnd::SetWindowTitle(std::string_view title)
         native_->SetTitle(title_);
 }
 
+void SHostWnd::AcceptFileDrops(bool on)
+{
+    if (native_)
+        native_->SetAcceptsFileDrops(on);
+}
+
 bool SHostWnd::SetTimer(UINT_PTR id, UINT ms) { return native_ && native_->SetTimer(id, ms); }
 bool SHostWnd::KillTimer(UINT_PTR id) { return native_ && native_->KillTimer(id); }
 

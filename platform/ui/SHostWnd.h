@@ -115,6 +115,9 @@ public:
     bool ClientToScreen(CPoint& pt) const;
     bool MoveWindow(int x, int y, int cx, int cy);
     void SetWindowTitle(std::string_view title);
+    // Whether files dropped on the window reach it as WM_DROPFILES
+    // (SDroppedFiles.h); a window takes none until asked to.
+    void AcceptFileDrops(bool on);
     // Window timers: WM_TIMER with the id reaches OnWindowMessage every `ms`.
     // Setting a running timer again restarts its period.
     bool SetTimer(UINT_PTR id, UINT ms);
