@@ -47,6 +47,12 @@ double UserSoundImporter::CurrentProgress() const
     return progress_;
 }
 
+void UserSoundImporter::WaitUntilIdle()
+{
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return queue_.empty() && !running_ && !waking_; });
+}
+
 void UserSoundImporter::Run()
 {
     std::unique_lock lock(mutex_);
@@ -84,10 +90,13 @@ void UserSoundImporter::Run()
 
         lock.lock();
         running_ = false;
+        waking_ = true;
         finished_.push_back({job, std::move(sound)});
         lock.unlock();
         if (wake_)
             wake_();
         lock.lock();
+        waking_ = false;
+        idle_.notify_all();
     }
 }

@@ -41,6 +41,8 @@ public:
     // Files queued or running, and the progress (0..1) of the running one.
     std::size_t Pending() const;
     double CurrentProgress() const;
+    // Blocks until every queued file is finished and its wake-up was sent.
+    void WaitUntilIdle();
 
 private:
     void Run();
@@ -49,6 +51,8 @@ private:
     std::function<void()> wake_;
     mutable std::mutex mutex_;
     std::condition_variable wakeWorker_;
+    std::condition_variable idle_;
+    bool waking_ = false; // the last file's wake-up is being sent
     std::deque<std::pair<std::uint64_t, std::string>> queue_;
     std::vector<Finished> finished_;
     std::uint64_t nextJob_ = 1;

@@ -226,6 +226,12 @@ void CUserSoundTab::Collect()
         Finish(batch);
 }
 
+void CUserSoundTab::WaitForImports()
+{
+    if (importer_)
+        importer_->WaitUntilIdle();
+}
+
 bool CUserSoundTab::PrepareDeviceClip(int id)
 {
     state_.deviceClip.clear();

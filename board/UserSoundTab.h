@@ -74,6 +74,9 @@ public:
     void Remove(int id);
     // kImportMessage: stores what the importer finished and reports batches.
     void Collect();
+    // Blocks until the files added so far are imported and their
+    // kImportMessage is posted (tests; shutdown does not wait).
+    void WaitForImports();
     // Before the sound `id` goes into a device key: its clip, shortened when
     // the whole file would pass kDeviceClipLimit (a message then says how
     // many seconds fit), is put in the record's deviceClip for the key
