@@ -37,7 +37,16 @@ std::string CRemoteBoard::Text(std::string_view text) const
     return std::string(text);
 }
 
-int CRemoteBoard::FindSound(std::string_view sound) const { return FindSoundId(sound, shell_.translators.get()); }
+int CRemoteBoard::FindSound(std::string_view sound) const
+{
+    if (const int id = FindSoundId(sound, shell_.translators.get()))
+        return id;
+    // A user sound by its id or its caption.
+    for (const UserSound& user : board_.userSounds.Sounds())
+        if (std::to_string(user.id) == sound || user.caption == sound)
+            return user.id;
+    return 0;
+}
 
 RemoteResult CRemoteBoard::Play(std::string_view sound)
 {
@@ -62,6 +71,9 @@ std::vector<jt6os::RemoteSound> CRemoteBoard::ListSounds() const
                               std::string(entry.caption), EnglishCaption(entry.caption, shell_.translators.get()),
                               HotkeyLabel(board_.hotkeys, id)});
         }
+    for (const UserSound& user : board_.userSounds.Sounds())
+        sounds.push_back(
+            {static_cast<std::uint32_t>(user.id), user.file, user.caption, {}, HotkeyLabel(board_.hotkeys, user.id)});
     return sounds;
 }
 
@@ -80,6 +92,8 @@ RemoteResult CRemoteBoard::PrepareKeyLoad(std::string_view sound, std::uint32_t 
 
 void CRemoteBoard::LoadIntoKey(std::uint32_t soundId, std::uint32_t key)
 {
+    if (IsUserSoundId(static_cast<int>(soundId)) && !controller_.UserTab().PrepareDeviceClip(static_cast<int>(soundId)))
+        return;
     keyLoader_.LoadSoundIntoKey(static_cast<int>(soundId), static_cast<int>(key));
 }
 
