@@ -58,7 +58,7 @@ std::string FileName(const std::string& path) { return std::filesystem::path(pat
 
 } // namespace
 
-CUserSoundTab::CUserSoundTab(SoundBoardState& state, IBoardPrompt& prompt, std::function<void()> onChanged)
+CUserSoundTab::CUserSoundTab(SoundBoardState& state, IBoardPrompt& prompt, std::function<void(bool added)> onChanged)
     : state_(state),
       prompt_(prompt),
       import_([](const std::string& path, const std::function<bool(double)>& progress) {
@@ -147,7 +147,7 @@ void CUserSoundTab::Rename(int id)
     dialogs_->AskCaption(mainHwnd_.load(), sound->caption, [alive, id](std::optional<std::string> caption) {
         const auto tab = alive.lock();
         if (tab && caption && RenameUserSound((*tab)->state_, id, *caption) && (*tab)->onChanged_)
-            (*tab)->onChanged_();
+            (*tab)->onChanged_(false);
     });
 }
 
@@ -159,7 +159,7 @@ void CUserSoundTab::Remove(int id)
     if (!dialogs_->Confirm(mainHwnd_.load(), Fill(kRemoveQuestion, sound->caption), Tr(kRemoveCaption)))
         return;
     if (RemoveUserSound(state_, id) && onChanged_)
-        onChanged_();
+        onChanged_(false);
 }
 
 void CUserSoundTab::AddFiles(std::vector<std::string> paths, std::function<void(std::vector<UserSoundAdded>)> done)
@@ -210,7 +210,7 @@ void CUserSoundTab::Collect()
         --batch->remaining;
     }
     if (added && onChanged_)
-        onChanged_();
+        onChanged_(true);
     // Finished batches leave the list before their callbacks run, which may add files.
     std::vector<Batch> complete;
     for (auto it = batches_.begin(); it != batches_.end();) {

@@ -47,8 +47,8 @@ public:
     static constexpr std::size_t kDeviceClipLimit = 1'400'000;
 
     // `onChanged` runs after the list changed (the controller rebuilds the
-    // tab and registers the hotkeys again).
-    CUserSoundTab(SoundBoardState& state, IBoardPrompt& prompt, std::function<void()> onChanged);
+    // tab and registers the hotkeys again), with true when sounds were added.
+    CUserSoundTab(SoundBoardState& state, IBoardPrompt& prompt, std::function<void(bool added)> onChanged);
     ~CUserSoundTab() override;
 
     // The dialogs (borrowed; null, the default: the add button, Rename and
@@ -101,7 +101,7 @@ private:
     IBoardPrompt& prompt_;
     IUserSoundDialogs* dialogs_ = nullptr;
     UserSoundImporter::ImportFunction import_;
-    std::function<void()> onChanged_;
+    std::function<void(bool added)> onChanged_;
     std::atomic<SOUI::HWND> mainHwnd_{0};
     SOUI::SWindow* addButton_ = nullptr;
     std::vector<Batch> batches_;

@@ -222,6 +222,13 @@ TEST_F(UserSoundTabTest, AddedFilesBecomeButtonsBeforeTheAddButtonAndRefusalsAre
     jt6test::BoardTestApp().ProcessPendingEvents();
     EXPECT_NE(Button(6003), nullptr);
     EXPECT_TRUE(Add({}).empty());
+
+    // Sounds added while another tab shows bring "My sounds" up; refusals alone do not.
+    ShowTab(2);
+    Add({"/a/x.bad"});
+    EXPECT_EQ(tabs->GetCurSel(), 2);
+    Add({"/a/Fifth.wav"});
+    EXPECT_EQ(tabs->GetCurSel(), static_cast<int>(CUIEventHandler::kUserTabIndex));
 }
 
 TEST_F(UserSoundTabTest, AClickOrHotkeyPlaysTheStoredClipAndHotkeysFollowOneRuleForAllSounds)
