@@ -3,11 +3,13 @@
 find_package(PkgConfig REQUIRED)
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Widgets DBus)
 find_package(Threads REQUIRED)
-# The sound server's client, the decoder and the resampler are loaded by the
-# audio engine when first needed (dlopen): only their headers are used here.
+# The sound server's client, the decoder, the resampler and the loudness meter
+# are loaded by the audio engine when first needed (dlopen): only their headers
+# are used here.
 pkg_check_modules(PULSE_API REQUIRED libpulse)
 pkg_check_modules(SNDFILE_API REQUIRED sndfile)
 pkg_check_modules(SOXR_API REQUIRED soxr)
+pkg_check_modules(EBUR128_API REQUIRED libebur128)
 pkg_check_modules(UDEV REQUIRED IMPORTED_TARGET libudev)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb xcb-keysyms xcb-xfixes)

@@ -111,7 +111,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The audio engine loads these with dlopen, which dpkg-shlibdeps cannot see.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk, libpulse0, libsndfile1, libsoxr0")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk, libpulse0, libsndfile1, libsoxr0, libebur128-1")
 # The program is stripped into the package; its debug information goes to
 # velkor-jt6-dbgsym (/usr/lib/debug/.build-id), where gdb finds it.
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)

@@ -1,8 +1,6 @@
 #include "platform/audio/SndfileReader.h"
 
-#include "platform/audio/SharedLibrary.h"
-
-#include <sndfile.h>
+#include "platform/audio/SndfileApi.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,22 +9,6 @@
 namespace libQVAudio {
 
 namespace {
-
-struct SndfileApi {
-    decltype(&::sf_open_virtual) open = nullptr;
-    decltype(&::sf_readf_float) readFloat = nullptr;
-    decltype(&::sf_close) close = nullptr;
-    decltype(&::sf_strerror) error = nullptr;
-
-    bool Load(std::string& reason)
-    {
-        return library.Open("libsndfile.so.1", reason) && library.Resolve("sf_open_virtual", open, reason)
-               && library.Resolve("sf_readf_float", readFloat, reason) && library.Resolve("sf_close", close, reason)
-               && library.Resolve("sf_strerror", error, reason);
-    }
-
-    SharedLibrary library;
-};
 
 // libsndfile's virtual I/O over read-only bytes in memory.
 struct MemoryReader {
@@ -72,7 +54,7 @@ bool ReadWithSndfile(const unsigned char* bytes, std::size_t size, uint64_t maxF
     SF_VIRTUAL_IO io{memoryLength, memorySeek, memoryRead, memoryWrite, memoryTell};
     MemoryReader reader{bytes, static_cast<sf_count_t>(size)};
     SF_INFO info{};
-    SNDFILE* file = sf.open(&io, SFM_READ, &info, &reader);
+    SNDFILE* file = sf.openVirtual(&io, SFM_READ, &info, &reader);
     if (!file) {
         reason = std::string("the WAVE file cannot be decoded: ") + sf.error(nullptr);
         return false;

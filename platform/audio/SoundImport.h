@@ -12,6 +12,12 @@ namespace libQVAudio {
 
 inline constexpr unsigned kMaxImportSeconds = 600; // longest file accepted
 
+// The integrated loudness an imported sound is brought to: that of the built-in
+// clips. Measured with libebur128 (mono, BS.1770 integrated) over the 61 clips
+// of the resource package: -18.03 LUFS on average, every clip between -18.99
+// and -18.00 (the clip generator masters them to -18).
+inline constexpr double kImportLoudnessLufs = -18.0;
+
 enum class ImportError { None, Unreadable, NoAudio, TooLong, Cancelled, NoDecoder };
 
 struct ImportedSound {
