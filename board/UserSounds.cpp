@@ -17,8 +17,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kMaxClipBytes = 256u << 20;
-constexpr std::string_view kMissingClip = "声音文件不存在";
-constexpr std::string_view kDamagedClip = "声音文件已损坏";
+constexpr std::string_view kMissingClip = kMissingClipText;
+constexpr std::string_view kDamagedClip = kDamagedClipText;
 
 // The user sounds' hotkeys of the record, written into the list.
 void TakeHotkeys(SoundBoardState& state)
@@ -212,21 +212,22 @@ std::optional<std::string> UserClipProblem(const SoundBoardState& state, int id)
     const std::string path = UserClipPath(state, *sound);
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return std::string(kMissingClip) + ": " + sound->file;
+        return std::string(kMissingClip);
     struct stat st {};
     std::uint8_t head[12] = {};
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     const bool readable = regular && ::read(fd, head, sizeof head) == static_cast<ssize_t>(sizeof head);
     ::close(fd);
     if (!readable || !LooksLikeWave(head) || static_cast<std::uint64_t>(st.st_size) > kMaxClipBytes)
-        return std::string(kDamagedClip) + ": " + sound->file;
+        return std::string(kDamagedClip);
     return std::nullopt;
 }
 
 std::optional<std::vector<std::uint8_t>> ReadUserClip(const SoundBoardState& state, int id, std::string& error)
 {
     if (const auto problem = UserClipProblem(state, id)) {
-        error = *problem;
+        const UserSound* sound = state.userSounds.Find(id);
+        error = *problem + ": " + (sound ? sound->file : std::to_string(id));
         return std::nullopt;
     }
     const std::string path = UserClipPath(state, *state.userSounds.Find(id));

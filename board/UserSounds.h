@@ -11,6 +11,9 @@
 
 struct SoundBoardState;
 
+inline constexpr std::string_view kMissingClipText = "声音文件不存在";
+inline constexpr std::string_view kDamagedClipText = "声音文件已损坏";
+
 // The stored side of "My sounds", on the board's record: the list file
 // (UserSoundList.h) and the clips in "sounds/" of the data folder. The
 // hotkeys of user sounds live in the record's assignments with the built-in
@@ -43,8 +46,9 @@ bool RemoveUserSound(SoundBoardState& state, int id);
 // saves the list; false when nothing changed.
 bool RenameUserSound(SoundBoardState& state, int id, std::string_view caption);
 
-// Why the sound's clip cannot be played (the tooltip of its disabled
-// button), or nothing when its file is there and looks like a WAV file.
+// Why the sound's clip cannot be played, in the program's words (the tooltip
+// of its disabled button: kMissingClipText or kDamagedClipText), or nothing
+// when its file is there and looks like a WAV file.
 [[nodiscard]] std::optional<std::string> UserClipProblem(const SoundBoardState& state, int id);
 // The clip's bytes, or nothing with `error` set.
 [[nodiscard]] std::optional<std::vector<std::uint8_t>> ReadUserClip(const SoundBoardState& state, int id,

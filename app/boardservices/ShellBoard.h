@@ -5,6 +5,7 @@
 #include "app/boardservices/ShellHotkeyDialog.h"
 #include "app/boardservices/ShellKeyLoader.h"
 #include "app/boardservices/ShellTips.h"
+#include "app/boardservices/ShellUserSoundDialogs.h"
 #include "app/boardservices/ToolkitContextMenu.h"
 #include "board/UIEventHandler.h"
 #include "platform/core/SteadyClock.h"
@@ -38,6 +39,7 @@ private:
     CShellTips tips_;
     ToolkitContextMenu contextMenu_;
     CShellKeyLoader keyLoader_;
+    CShellUserSoundDialogs userSoundDialogs_;
     SOUI::SteadyClock clock_;
     // Last, so it goes first: it borrows every service above.
     std::unique_ptr<CUIEventHandler> controller_;

@@ -280,7 +280,7 @@ TEST_F(BoardE2ETest, ScreenReadersSeeTheTabsTheSoundsAndTheControls)
         if (o.role == "push button")
             buttons.push_back(o.name);
     }
-    EXPECT_EQ(tabs, (std::vector<std::string>{"Host", "MC", "Humor", "Human", "Living"}));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Host", "MC", "Humor", "Human", "Living", "My sounds"}));
     for (const char* name : {"Close", "Come to the stage", "Embarrass1", "Embarrass2", "Slight applause", "Stop"})
         EXPECT_NE(std::find(buttons.begin(), buttons.end(), name), buttons.end()) << name;
     const auto byRole = [&](const char* role) {
