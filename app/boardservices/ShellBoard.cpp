@@ -58,4 +58,6 @@ bool CShellBoard::OnBoardEvent(EventArgs& evt) { return controller_->OnBoardEven
 
 void CShellBoard::OnCommand(unsigned id, unsigned code) { controller_->OnCommand(id, code); }
 
+IUserSounds* CShellBoard::UserSounds() { return &controller_->UserSounds(); }
+
 bool CShellBoard::OnTimer(UINT_PTR id) { return controller_->OnTimer(id); }

@@ -30,6 +30,7 @@ public:
     bool OnBoardEvent(SOUI::EventArgs& evt) override;
     void OnCommand(unsigned id, unsigned code) override;
     bool OnTimer(SOUI::UINT_PTR id) override;
+    IUserSounds* UserSounds() override;
 
     CUIEventHandler& Controller() { return *controller_; }
 
