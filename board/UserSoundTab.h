@@ -47,8 +47,9 @@ public:
     static constexpr std::size_t kDeviceClipLimit = 1'400'000;
 
     // `onChanged` runs after the list changed (the controller rebuilds the
-    // tab and registers the hotkeys again), with true when sounds were added.
-    CUserSoundTab(SoundBoardState& state, IBoardPrompt& prompt, std::function<void(bool added)> onChanged);
+    // tab and registers the hotkeys again), and with `show` true when files
+    // are added, so that the tab comes up.
+    CUserSoundTab(SoundBoardState& state, IBoardPrompt& prompt, std::function<void(bool show)> onChanged);
     ~CUserSoundTab() override;
 
     // The dialogs (borrowed; null, the default: the add button, Rename and
@@ -101,9 +102,11 @@ private:
     IBoardPrompt& prompt_;
     IUserSoundDialogs* dialogs_ = nullptr;
     UserSoundImporter::ImportFunction import_;
-    std::function<void(bool added)> onChanged_;
+    std::function<void(bool show)> onChanged_;
     std::atomic<SOUI::HWND> mainHwnd_{0};
     SOUI::SWindow* addButton_ = nullptr;
+    // The view whose right clicks already run the tab's menu.
+    SOUI::SWindow* menuView_ = nullptr;
     std::vector<Batch> batches_;
     // Callbacks of dialogs that outlive the tab see it expired.
     std::shared_ptr<CUserSoundTab*> self_;

@@ -223,12 +223,25 @@ TEST_F(UserSoundTabTest, AddedFilesBecomeButtonsBeforeTheAddButtonAndRefusalsAre
     EXPECT_NE(Button(6003), nullptr);
     EXPECT_TRUE(Add({}).empty());
 
-    // Sounds added while another tab shows bring "My sounds" up; refusals alone do not.
+    // Files added while another tab shows bring "My sounds" up, with the progress on its add button.
     ShowTab(2);
-    Add({"/a/x.bad"});
-    EXPECT_EQ(tabs->GetCurSel(), 2);
-    Add({"/a/Fifth.wav"});
+    board.UserSounds().AddFiles({"/a/Fifth.wav"}, {});
     EXPECT_EQ(tabs->GetCurSel(), static_cast<int>(CUIEventHandler::kUserTabIndex));
+    EXPECT_TRUE(Button(kAddButtonId)->GetWindowText().starts_with("Adding… ")) << Button(kAddButtonId)->GetWindowText();
+    board.UserTab().WaitForImports();
+    jt6test::BoardTestApp().ProcessPendingEvents();
+    EXPECT_EQ(Button(kAddButtonId)->GetWindowText(), "Add sound…");
+    EXPECT_NE(Button(6004), nullptr);
+    // One menu per right click on the tab, however often it was built.
+    menu.choice = 0;
+    const std::size_t runs = menu.runs.size();
+    RightClick(kAddButtonId);
+    EXPECT_EQ(menu.runs.size(), runs + 1);
+    const CRect view = View().GetWindowRect();
+    host.InjectRButtonDown({view.left + 20, view.bottom - 10});
+    host.InjectRButtonUp({view.left + 20, view.bottom - 10});
+    ASSERT_EQ(menu.runs.size(), runs + 2);
+    EXPECT_EQ(menu.runs.back().address, "smenu:menu_mood_add");
 }
 
 TEST_F(UserSoundTabTest, AClickOrHotkeyPlaysTheStoredClipAndHotkeysFollowOneRuleForAllSounds)
