@@ -28,6 +28,8 @@ class SWindow;
 // the add button shows the progress, and the sounds appear as they are
 // stored. The board controller owns it, hands it the tab's view at start and
 // routes the tab's clicks, menu commands and kImportMessage to it.
+// Files still being imported when the tab goes (with its main window) are
+// dropped: the import is cancelled and their batch's `done` never runs.
 // UI thread only, except for the importer's wake-up.
 class CUserSoundTab final : public IUserSounds {
 public:
