@@ -3,6 +3,7 @@
 #include "platform/core/Messages.h"
 #include "platform/ui/SEvents.h"
 
+class IUserSounds;
 namespace SOUI {
 class SHostWnd;
 }
@@ -24,4 +25,6 @@ public:
     virtual void OnCommand(unsigned id, unsigned code) = 0;
     // A window timer other than the shell's own; true when the board handled it.
     virtual bool OnTimer(SOUI::UINT_PTR id) = 0;
+    // Where files dropped on the window go; null for a board without them.
+    virtual IUserSounds* UserSounds() = 0;
 };

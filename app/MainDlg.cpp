@@ -3,8 +3,10 @@
 #include "HidDevice/Presence/DevicePresence.h"
 #include "app/ShellState.h"
 #include "app/TipWnd.h"
+#include "board/IUserSounds.h"
 #include "platform/os/HidHotplug.h"
 #include "platform/ui/SApplication.h"
+#include "platform/ui/SDroppedFiles.h"
 #include "platform/ui/SMenu.h"
 
 using namespace SOUI;
@@ -64,6 +66,7 @@ bool CMainDlg::OnWindowMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& 
     case WM_DEVICECHANGE: OnDeviceChange(wParam, lParam); return true;
     case WM_TRAY_CALLBACK: OnTrayNotify(lParam); return true;
     case kAddTrayMessage: OnAddTray(); return true;
+    case WM_DROPFILES: OnDropFiles(*reinterpret_cast<const SDroppedFiles*>(wParam)); return true;
     default: return SHostWnd::OnWindowMessage(msg, wParam, lParam, result);
     }
 }
@@ -87,6 +90,7 @@ void CMainDlg::OnDestroyWindow()
 void CMainDlg::OnInitDialog()
 {
     tray_.Init(GetHwnd());
+    AcceptFileDrops(true);
     trayPending_ = PostMessage(kAddTrayMessage);
     shell_.mainWindow = this;
     if (board_)
@@ -148,6 +152,13 @@ void CMainDlg::OpenTrayMenu()
     const CPoint pt = GetCursorPos();
     // The chosen item comes back as WM_COMMAND 7 or 10.
     menu.TrackPopupMenu(0, pt.x, pt.y, GetHwnd());
+}
+
+void CMainDlg::OnDropFiles(const SDroppedFiles& dropped)
+{
+    // The board tells of every refused file itself.
+    if (IUserSounds* sounds = board_ ? board_->UserSounds() : nullptr)
+        sounds->AddFiles(dropped.paths, [](const std::vector<UserSoundAdded>&) {});
 }
 
 void CMainDlg::OnDeviceChange(WPARAM eventCode, LPARAM data)

@@ -7,6 +7,9 @@
 #include <memory>
 
 struct ShellState;
+namespace SOUI {
+struct SDroppedFiles;
+}
 
 // The main window, from "LAYOUT:XML_MAINWND": the frame around the sound
 // board, its tray icon and its close path. Closing it always ends the program.
@@ -19,7 +22,8 @@ struct ShellState;
 // board with its id and code; WM_TIMER 1011 ends the start-up "always on top",
 // other timers go to the board; WM_DEVICECHANGE goes to the device presence
 // logic; the tray callback toggles the window (left click) or opens the tray
-// menu (right click).
+// menu (right click). Files dropped on the window (WM_DROPFILES) are added to
+// the board's own sounds.
 class CMainDlg : public SOUI::SHostWnd {
 public:
     static constexpr const char* kLayout = "LAYOUT:XML_MAINWND";
@@ -58,6 +62,7 @@ private:
     void OnTimer(SOUI::UINT_PTR id);
     void OnTrayNotify(SOUI::LPARAM mouseMessage);
     void OnDeviceChange(SOUI::WPARAM eventCode, SOUI::LPARAM data);
+    void OnDropFiles(const SOUI::SDroppedFiles& dropped);
     void OpenTrayMenu();
 
     ShellState& shell_;

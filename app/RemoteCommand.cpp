@@ -4,6 +4,7 @@
 #include "platform/os/SessionBusClient.h"
 
 #include <charconv>
+#include <filesystem>
 #include <string_view>
 
 using Action = RemoteCommand::Action;
@@ -11,15 +12,19 @@ using Reply = jt6os::SessionBusClient::Reply;
 
 namespace {
 
+// The values of --add: every argument after it.
+constexpr int kRest = -1;
+
 struct Option {
     std::string_view name;
     Action action;
-    int values; // how many arguments follow it
+    int values; // how many arguments follow it, or kRest
 };
 
 constexpr Option kOptions[] = {
     {"--play", Action::Play, 1}, {"--stop", Action::Stop, 0},        {"--volume", Action::Volume, 1},
-    {"--list", Action::List, 0}, {"--load-key", Action::LoadKey, 2}, {"--help", Action::Help, 0},
+    {"--list", Action::List, 0}, {"--load-key", Action::LoadKey, 2}, {"--add", Action::Add, kRest},
+    {"--help", Action::Help, 0},
 };
 
 constexpr std::string_view kUsage =
@@ -32,9 +37,11 @@ constexpr std::string_view kUsage =
     "  --volume N           set the volume, 0 to 100\n"
     "  --list               list the sounds: id, resource name, caption, English caption, hotkey (tab-separated)\n"
     "  --load-key SOUND K   load a sound into key K (1, 2, 3 or A, B, C) of the connected JT6\n"
+    "  --add FILE...        add sound files (WAV, FLAC, Ogg, Opus, MP3, AIFF...) to \"My sounds\";\n"
+    "                       with no board running, starts one that adds them\n"
     "  --help               show this help\n"
     "  --version            show the version\n"
-    "Exit status: 0 when done, 1 on failure (with one line on standard error).\n";
+    "Exit status: 0 when done, 1 on failure (with one line on standard error, one per refused file for --add).\n";
 
 const Option* FindOption(std::string_view argument)
 {
@@ -61,15 +68,17 @@ std::optional<unsigned> ParseKey(std::string_view text)
     return key && *key >= 1 ? key : std::nullopt;
 }
 
-RemoteCommand Invalid(std::string error) { return {Action::Invalid, {}, 0, std::move(error)}; }
+RemoteCommand Invalid(std::string error) { return {Action::Invalid, {}, 0, std::move(error), {}}; }
 
 // Fills in the values of `option` from `values`, or says what is wrong.
 RemoteCommand WithValues(const Option& option, std::span<char* const> values)
 {
     const std::string name(option.name);
-    if (values.size() < std::size_t(option.values))
+    if (option.values == kRest && values.empty())
+        return Invalid(name + " needs at least one file");
+    if (option.values != kRest && values.size() < std::size_t(option.values))
         return Invalid(name + (option.action == Action::LoadKey ? " needs a sound and a key" : " needs a value"));
-    RemoteCommand command{option.action, {}, 0, {}};
+    RemoteCommand command{option.action, {}, 0, {}, {}};
     switch (option.action) {
     case Action::Play: command.sound = values[0]; break;
     case Action::Volume:
@@ -84,6 +93,15 @@ RemoteCommand WithValues(const Option& option, std::span<char* const> values)
             command.number = *key;
         else
             return Invalid("--load-key takes the key 1, 2, 3 (or A, B, C), not \"" + std::string(values[1]) + "\"");
+        break;
+    case Action::Add:
+        for (char* const value : values) {
+            std::error_code error;
+            const std::filesystem::path absolute = std::filesystem::absolute(value ? value : "", error);
+            if (error || !value || !*value)
+                return Invalid("--add cannot find the file \"" + std::string(value ? value : "") + "\"");
+            command.files.push_back(absolute.lexically_normal().string());
+        }
         break;
     default: break;
     }
@@ -107,6 +125,23 @@ int Finish(const Reply& reply, std::FILE* err)
         return 0;
     WriteActionError(err, Describe(reply));
     return 1;
+}
+
+// Every file in turn; nothing when no instance runs.
+std::optional<int> Add(jt6os::SessionBusClient& client, const std::vector<std::string>& files, std::FILE* err)
+{
+    int code = 0;
+    for (const std::string& file : files) {
+        std::uint32_t id = 0;
+        const Reply reply = client.AddSound(file, id);
+        if (reply.status == Reply::Status::NotRunning && &file == &files.front())
+            return std::nullopt;
+        if (reply.status != Reply::Status::Ok) {
+            WriteActionError(err, file + ": " + Describe(reply));
+            code = 1;
+        }
+    }
+    return code;
 }
 
 int List(jt6os::SessionBusClient& client, std::FILE* out, std::FILE* err)
@@ -143,10 +178,12 @@ RemoteCommand ParseRemoteCommand(std::span<char* const> arguments)
             continue;
         if (found.action != Action::None)
             return Invalid("one action at a time: " + std::string(after[i]) + " after an earlier action");
-        found = WithValues(*option, after.subspan(i + 1, std::min(after.size() - i - 1, std::size_t(option->values))));
+        const std::size_t left = after.size() - i - 1;
+        const std::size_t count = option->values == kRest ? left : std::min(left, std::size_t(option->values));
+        found = WithValues(*option, after.subspan(i + 1, count));
         if (found.action == Action::Invalid)
             return found;
-        i += std::size_t(option->values);
+        i += count;
     }
     return found;
 }
@@ -171,6 +208,7 @@ std::optional<int> PerformRemoteCommand(const RemoteCommand& command, std::FILE*
     case Action::Volume: return Finish(client.SetVolume(command.number), err);
     case Action::List: return List(client, out, err);
     case Action::LoadKey: return Finish(client.LoadIntoKey(command.sound, command.number), err);
+    case Action::Add: return Add(client, command.files, err);
     default: return 1;
     }
 }

@@ -43,8 +43,10 @@ bool BuildDeviceStack(ShellState& shell)
 
 // Creates, shows and runs the main window; returns its exit code once it is
 // destroyed: kStartFailed when the window cannot be created, kActionFailed
-// when `playAtStart` cannot be played.
-int RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignals& signals, std::string_view playAtStart)
+// when `playAtStart` cannot be played. The files of `addAtStart` are added
+// once the board is up.
+int RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignals& signals, std::string_view playAtStart,
+                       std::span<const std::string> addAtStart)
 {
     auto board = std::make_unique<CShellBoard>(shell, TheSoundBoardState());
     CUIEventHandler& controller = board->Controller();
@@ -89,6 +91,11 @@ int RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignals
             code = kActionFailed;
         }
     }
+    for (const std::string& file : addAtStart)
+        remote.AddSound(file, [file](const jt6os::RemoteResult& added, std::uint32_t) {
+            if (!added)
+                WriteActionError(stderr, file + ": " + added.message);
+        });
 
     app.Run(window.GetHwnd());
 
@@ -124,7 +131,8 @@ void Shutdown(ShellState& shell)
 
 } // namespace
 
-int RunShell(int argc, char** argv, ShellState& shell, std::string_view playAtStart)
+int RunShell(int argc, char** argv, ShellState& shell, std::string_view playAtStart,
+             std::span<const std::string> addAtStart)
 {
     // Before any thread exists, so every thread leaves these signals to the loop.
     // A failure is logged; the signals then end the process as by default.
@@ -137,7 +145,7 @@ int RunShell(int argc, char** argv, ShellState& shell, std::string_view playAtSt
 
     shell.instance = std::make_unique<jt6os::SingleInstance>(shell.mutexName, jt6os::UserRuntimeFolder());
     if (shell.instance->Acquire() == jt6os::SingleInstance::Status::AlreadyRunning) {
-        if (!playAtStart.empty()) {
+        if (!playAtStart.empty() || !addAtStart.empty()) {
             // An instance that has not taken its bus name yet, or runs without the bus.
             WriteActionError(stderr, "the running board does not answer on the session bus; try again");
             return kActionFailed;
@@ -172,7 +180,7 @@ int RunShell(int argc, char** argv, ShellState& shell, std::string_view playAtSt
     jt6os::TerminationSignals signals;
     // A failure is logged and gives the signals their default action back.
     (void)signals.Open();
-    const int code = RunMainWindowCycle(shell, hidden, signals, playAtStart);
+    const int code = RunMainWindowCycle(shell, hidden, signals, playAtStart, addAtStart);
     Shutdown(shell);
     return code;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+#include <string>
 #include <string_view>
 
 struct ShellState;
@@ -13,4 +15,11 @@ struct ShellState;
 // starts hidden and plays it; when that sound cannot be played, or another
 // instance holds the guard, one line goes to standard error and the exit
 // code is 1.
-[[nodiscard]] int RunShell(int argc, char** argv, ShellState& shell, std::string_view playAtStart = {});
+//
+// With `addAtStart` (absolute paths) the program starts as usual and adds the
+// files to "My sounds" once the board is up; a refused file gets the board's
+// message box and one line on standard error. When another instance holds the
+// guard without answering on the session bus, one line goes to standard error
+// and the exit code is 1.
+[[nodiscard]] int RunShell(int argc, char** argv, ShellState& shell, std::string_view playAtStart = {},
+                           std::span<const std::string> addAtStart = {});

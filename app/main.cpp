@@ -12,12 +12,12 @@ int main(int argc, char** argv)
     const std::span<char* const> arguments(argv, argc > 0 ? std::size_t(argc) : 0);
     if (AsksForVersion(arguments))
         return WriteVersion(stdout) ? 0 : 1;
-    // An action for the running instance ends here, but --play with none
-    // running, which starts the program to play.
+    // An action for the running instance ends here, but --play and --add
+    // with none running, which start the program to play or add.
     const RemoteCommand command = ParseRemoteCommand(arguments);
     if (const std::optional<int> done = PerformRemoteCommand(command, stdout, stderr))
         return *done;
-    const int code = RunShell(argc, argv, TheShellState(), command.sound);
+    const int code = RunShell(argc, argv, TheShellState(), command.sound, command.files);
     // A sound that still plays ends with the process.
     ReleaseBoardPlayer(TheSoundBoardState());
     return code;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/HotkeyAssignments.h"
+#include "board/UserSoundList.h"
 
 #include <functional>
 #include <map>
@@ -31,12 +32,13 @@ class IGlobalHotkeys;
 // stored set again afterwards. UI thread only.
 class BoardHotkeys {
 public:
-    // Ids whose hotkeys play a sound and can be edited.
+    // Ids whose hotkeys play a sound and can be edited: the built-in sounds'
+    // range and the user sounds' (IsUserSoundId).
     static constexpr int kFirstSoundId = 3600;
     static constexpr int kLastSoundId = 4499;
     static constexpr std::string_view kCodeTakenTip = "热键已经被其他特效占用，设置热键失败！";
 
-    static constexpr bool IsSoundId(int id) { return id >= kFirstSoundId && id <= kLastSoundId; }
+    static constexpr bool IsSoundId(int id) { return (id >= kFirstSoundId && id <= kLastSoundId) || IsUserSoundId(id); }
 
     // All three are borrowed and must outlive this object.
     BoardHotkeys(SoundBoardState& state, IHotkeyDialog& dialog, ITipShower& tips);

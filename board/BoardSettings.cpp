@@ -2,6 +2,7 @@
 
 #include "board/BoardLog.h"
 #include "board/SoundBoardState.h"
+#include "board/UserSounds.h"
 #include "platform/os/ProfileFile.h"
 #include "platform/os/ProfileStorage.h"
 
@@ -192,6 +193,7 @@ void LoadBoardSettings(SoundBoardState& state, std::string_view dataFolder, cons
     if (state.settingsPath.empty()) {
         JT6_BOARD_ERROR("settings: there is no data folder; the settings are not kept");
         ApplyFirstStartSettings(state);
+        LoadUserSounds(state, dataFolder);
         return;
     }
     // Start-up runs under the instance lock: a temporary file next to the
@@ -211,6 +213,7 @@ void LoadBoardSettings(SoundBoardState& state, std::string_view dataFolder, cons
         ApplyMissingKeyDefaults(state);
         break;
     }
+    LoadUserSounds(state, dataFolder);
 }
 
 bool SaveBoardSettings(const SoundBoardState& state)
@@ -219,9 +222,15 @@ bool SaveBoardSettings(const SoundBoardState& state)
     if (!doc)
         return false;
     doc->RemoveSection(kHotKeySection);
-    doc->SetValue(kHotKeySection, kCountKey, std::to_string(state.hotkeys.size()));
+    // The hotkeys of "My sounds" are kept in their own list, not here.
+    std::size_t builtIn = 0;
+    for (const auto& [id, code] : state.hotkeys)
+        builtIn += IsUserSoundId(id) ? 0 : 1;
+    doc->SetValue(kHotKeySection, kCountKey, std::to_string(builtIn));
     int counter = 0;
     for (const auto& [id, code] : state.hotkeys) {
+        if (IsUserSoundId(id))
+            continue;
         Record record{};
         PutLe32(record.data(), static_cast<uint32_t>(id));
         PutLe32(record.data() + 4, code);
@@ -240,6 +249,19 @@ bool WriteHotkeySwitchSetting(const SoundBoardState& state)
     return WriteConfigValue(state, kEnableHotKeyKey, state.enableHotKey);
 }
 
+namespace {
+
+// Saves the file that holds the hotkey of `id`; a failure is logged, not shown.
+void SaveHotkeysOf(SoundBoardState& state, int32_t id)
+{
+    if (IsUserSoundId(id))
+        (void)SaveUserSounds(state);
+    else
+        (void)SaveBoardSettings(state);
+}
+
+} // namespace
+
 void SetHotkeyCode(SoundBoardState& state, int32_t id, HotkeyCode code)
 {
     if (code == 0) {
@@ -247,11 +269,11 @@ void SetHotkeyCode(SoundBoardState& state, int32_t id, HotkeyCode code)
         return;
     }
     state.hotkeys.Set(id, code);
-    (void)SaveBoardSettings(state); // a failure is logged, not shown
+    SaveHotkeysOf(state, id);
 }
 
 void RemoveHotkeyCode(SoundBoardState& state, int32_t id)
 {
     if (state.hotkeys.Remove(id))
-        (void)SaveBoardSettings(state); // a failure is logged, not shown
+        SaveHotkeysOf(state, id);
 }

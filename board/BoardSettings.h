@@ -44,7 +44,9 @@ std::string BoardSettingsPath(std::string_view dataFolder);
 //   a missing or unreadable "count" loads every numbered assignment there is,
 //   so that the next save does not throw them away.
 // Without a data folder nothing is read or written and the first-start
-// settings are used in memory.
+// settings are used in memory. Then the list of "My sounds" is read
+// (LoadUserSounds); the hotkeys of those sounds are saved with that list and
+// never written to this file.
 void LoadBoardSettings(SoundBoardState& state, std::string_view dataFolder, const SOUI::ResourcePack& resources);
 
 // Rewrites section "HotKey" from the assignments and the three "Config" keys

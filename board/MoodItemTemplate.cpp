@@ -26,13 +26,19 @@ std::string EscapeXml(std::string_view text)
 std::string FormatMoodItem(const MoodItemLayout& layout, int placed, int id, std::string_view caption,
                            std::string_view hotkeyLabel)
 {
+    return FormatMoodItem(layout, placed, id, layout.ButtonClass(), caption, hotkeyLabel);
+}
+
+std::string FormatMoodItem(const MoodItemLayout& layout, int placed, int id, std::string_view buttonClass,
+                           std::string_view caption, std::string_view hotkeyLabel)
+{
     const bool startsRow = placed % layout.itemsPerRow == 0;
     const char xMark = startsRow ? ' ' : '[';
     const int x = startsRow ? layout.firstColumnX : layout.columnOffset;
     const char yMark = startsRow ? '[' : '{';
     const int y = startsRow ? layout.rowOffset : 0;
 
-    const std::string cls = EscapeXml(layout.ButtonClass());
+    const std::string cls = EscapeXml(buttonClass);
     const std::string text = EscapeXml(caption);
     const std::string label = EscapeXml(hotkeyLabel);
     const std::string format(kMoodItemTemplate);

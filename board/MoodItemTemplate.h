@@ -20,3 +20,6 @@ inline constexpr std::string_view kMoodItemTemplate =
 // stay text.
 std::string FormatMoodItem(const MoodItemLayout& layout, int placed, int id, std::string_view caption,
                            std::string_view hotkeyLabel);
+// The same with a button class of the caller's (the add button's).
+std::string FormatMoodItem(const MoodItemLayout& layout, int placed, int id, std::string_view buttonClass,
+                           std::string_view caption, std::string_view hotkeyLabel);

@@ -1,11 +1,13 @@
 #include "board/PlaybackController.h"
 
+#include "board/BoardLog.h"
 #include "board/BoardSettings.h"
 #include "board/IBoardListener.h"
 #include "board/IBoardPrompt.h"
 #include "board/IBoardView.h"
 #include "board/SoundBoardState.h"
 #include "board/SoundCatalogue.h"
+#include "board/UserSounds.h"
 #include "platform/core/IClock.h"
 
 #include <algorithm>
@@ -44,10 +46,10 @@ PlaybackController::ClipStart PlaybackController::PlayAndMark(int id, bool promp
 {
     Unmark();
     const std::string_view name = SoundCatalogue::ResourceNameById(id);
-    if (name.empty())
+    if (name.empty() && !state_.userSounds.Find(id))
         return {false, kNoResourceMessage};
     const int previous = state_.playingId;
-    const ClipStart start = StartClip(name);
+    const ClipStart start = name.empty() ? StartUserClip(id) : StartClip(name);
     if (prompt && start.message)
         prompt_.ShowMessage(*start.message, kPromptCaption);
     if (start.played) {
@@ -72,24 +74,52 @@ bool PlaybackController::PlayBuiltInClip(std::string_view resourceName)
     return start.played;
 }
 
-PlaybackController::ClipStart PlaybackController::StartClip(std::string_view resourceName)
+bool PlaybackController::EnsurePlayer()
 {
-    if (!state_.resources || resourceName.empty())
-        return {};
     if (!state_.player) {
         if (makePlayer_)
             state_.player = makePlayer_();
         if (!state_.player)
-            return {};
+            return false;
         state_.player->SetOutputVolume(state_.volume, state_.volume);
     }
+    return true;
+}
+
+PlaybackController::ClipStart PlaybackController::StartClip(std::string_view resourceName)
+{
+    if (!state_.resources || resourceName.empty() || !EnsurePlayer())
+        return {};
     const SOUI::ResourceEntry* clip = SoundCatalogue::FindClip(*state_.resources, resourceName);
     if (!clip)
         return {false, kNoResourceMessage};
     if (clip->size == 0)
         return {};
+    return OpenAndStart(clip->data, clip->size);
+}
+
+PlaybackController::ClipStart PlaybackController::StartUserClip(int id)
+{
+    std::string error;
+    std::optional<std::vector<unsigned char>> clip = ReadUserClip(state_, id, error);
+    if (!clip) {
+        JT6_BOARD_ERROR("my sounds: sound " + std::to_string(id) + " not played: " + error);
+        return {false, kNoResourceMessage};
+    }
+    if (!EnsurePlayer())
+        return {};
+    // The player reads the bytes it was given in place: the clip they belong
+    // to is closed before they are replaced.
+    state_.player->StopPlayback();
+    state_.player->CloseClip();
+    state_.userClip = std::move(*clip);
+    return OpenAndStart(state_.userClip.data(), state_.userClip.size());
+}
+
+PlaybackController::ClipStart PlaybackController::OpenAndStart(const void* data, std::size_t size)
+{
     libQVAudio::QVAudio& player = *state_.player;
-    if (player.OpenMemoryClip(true, false, clip->data, clip->size, libQVAudio::ClipFormat::Wave)) {
+    if (player.OpenMemoryClip(true, false, data, size, libQVAudio::ClipFormat::Wave)) {
         libQVAudio::ClipInfo info;
         player.GetClipInfo(info);
         if (player.StartPlayback()) {

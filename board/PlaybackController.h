@@ -2,6 +2,7 @@
 
 #include "board/AudioPlayerFactory.h"
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -13,7 +14,7 @@ namespace SOUI {
 class IClock;
 }
 
-// Plays the built-in sounds, one at a time: a click or a hotkey plays a sound
+// Plays the sounds, built-in and the user's own, one at a time: a click or a hotkey plays a sound
 // by its button id, the progress bar follows it every 300 ms from the tick
 // count, the button of the sound that plays is marked, and the sound can be
 // stopped. What plays lives in the process-wide SoundBoardState; the
@@ -79,6 +80,11 @@ private:
         std::optional<std::string_view> message;
     };
     [[nodiscard]] ClipStart StartClip(std::string_view resourceName);
+    // The clip of a user sound, read from its file.
+    [[nodiscard]] ClipStart StartUserClip(int id);
+    [[nodiscard]] ClipStart OpenAndStart(const void* data, std::size_t size);
+    // Makes the player when there is none; false when none can be made.
+    [[nodiscard]] bool EnsurePlayer();
     // PlaySoundById's work; a failure's message is shown when `prompt` is set.
     [[nodiscard]] ClipStart PlayAndMark(int id, bool prompt);
     // The sound ended or was stopped: forgets it and tells the listener.

@@ -2,11 +2,13 @@
 
 #include "board/AudioPlayerFactory.h"
 #include "board/HotkeyAssignments.h"
+#include "board/UserSoundList.h"
 #include "platform/core/ResourcePack.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The board's process-wide record: it lives from before the main window to
 // the end of the process, so a sound keeps playing and a new main window
@@ -24,6 +26,19 @@ struct SoundBoardState {
     int topMost = 0;      // read and written back; nothing else uses it
     int enableHotKey = 0; // nonzero: the global hotkeys are registered
     HotkeyAssignments hotkeys;
+
+    // "My sounds" (UserSounds.h): the list, its file and the clips' folder
+    // (both empty without a data folder), and whether the list file may be
+    // written (not after it could not be read).
+    UserSoundList userSounds;
+    std::string userListPath;
+    std::string userClipFolder;
+    bool userListWritable = true;
+    // The bytes of the user clip the player was last given: it plays them in place.
+    std::vector<unsigned char> userClip;
+    // The clip of a user sound on its way into a device key, and that sound's id.
+    std::vector<unsigned char> deviceClip;
+    int deviceClipId = 0;
 
     // The sound that plays: its length and the tick it started at, both 0
     // when nothing plays.

@@ -6,6 +6,7 @@
 #include "board/IDeviceKeyLoader.h"
 #include "board/MoodItemTemplate.h"
 #include "board/SoundBoardState.h"
+#include "board/UserSounds.h"
 #include "controls/Jt6Button.h"
 #include "platform/core/WindowHandles.h"
 #include "platform/ui/SApplication.h"
@@ -25,10 +26,14 @@ constexpr std::string_view kProgressName = "progress_mood_play";
 constexpr std::string_view kSwitchName = "chk_enable_hotkey";
 constexpr std::string_view kSliderName = "slider_mood_volume";
 constexpr std::string_view kTabsName = "moodwndtab";
+constexpr std::string_view kUserViewName = "mood_mine";
 
-// The tab (index into the catalogue's categories) that holds `id`, or -1.
+// The tab (index into the catalogue's categories, or the user tab's) that
+// holds `id`, or -1.
 int TabOf(int id)
 {
+    if (IsUserSoundId(id))
+        return static_cast<int>(CUIEventHandler::kUserTabIndex);
     const auto categories = SoundCatalogue::Categories();
     for (std::size_t i = 0; i < categories.size(); ++i) {
         const SoundCategory& c = categories[i];
@@ -46,7 +51,9 @@ CUIEventHandler::CUIEventHandler(std::string_view layoutName, SoundBoardState& s
       playback_(state, *this, services_.prompt, services_.clock, services_.makePlayer),
       hotkeys_(state, services_.hotkeyDialog, services_.tips),
       layoutName_(layoutName),
-      entriesBuilt_(SoundCatalogue::Categories().size(), 0)
+      entriesBuilt_(SoundCatalogue::Categories().size(), 0),
+      userTab_(
+          std::make_unique<CUserSoundTab>(state, services_.prompt, [this](bool show) { AfterUserSoundsChanged(show); }))
 {
     hotkeys_.SetLabelListener([this](int id) { AfterHotkeyEdit(id); });
 }
@@ -60,6 +67,11 @@ bool CUIEventHandler::FilterMessage(const MSG& msg)
         if (msg.hwnd != mainHwnd_ || mainHwnd_ == 0)
             return false;
         BuildRemainingTabs();
+        return true;
+    case CUserSoundTab::kImportMessage:
+        if (msg.hwnd != mainHwnd_ || mainHwnd_ == 0)
+            return false;
+        userTab_->Collect();
         return true;
     case WM_KEYDOWN:
         if (msg.wParam == VK_SPACE && hotkeys_.Enabled()) {
@@ -85,8 +97,12 @@ bool CUIEventHandler::OnBoardEvent(EventArgs& evt)
     const int id = evt.IdFrom();
     switch (evt.GetID()) {
     case EventCmd::EventID:
-        if (id >= kFirstPlayableId && id <= kLastPlayableId) {
+        if ((id >= kFirstPlayableId && id <= kLastPlayableId) || IsUserSoundId(id)) {
             playback_.PlaySoundById(id);
+            return true;
+        }
+        if (id == kAddButtonId) {
+            userTab_->ChooseFiles();
             return true;
         }
         if (id == kStopButtonId) {
@@ -115,6 +131,7 @@ void CUIEventHandler::Start(SHostWnd& host)
 {
     host_ = &host;
     mainHwnd_ = host.GetHwnd();
+    userTab_->SetMainWindow(mainHwnd_);
     boardRoot_ = host.FindChildByName(kBoardRootName);
     if (!boardRoot_)
         JT6_BOARD_ERROR("the main window has no board (" + std::string(kBoardRootName) + ")");
@@ -136,6 +153,8 @@ void CUIEventHandler::Start(SHostWnd& host)
         progress_ = host.FindChildByName<SProgress>(kProgressName);
     }
     playback_.RestoreProgress();
+    // Files imported before the window existed.
+    userTab_->Collect();
 
     if (boardRoot_) {
         if (SWindow* sw = host.FindChildByName(kSwitchName)) {
@@ -170,6 +189,7 @@ void CUIEventHandler::TearDown()
     }
     hotkeys_.Attach(nullptr);
     hotkeyService_.reset();
+    userTab_->SetMainWindow(0);
     progress_ = nullptr;
     boardRoot_ = nullptr;
 }
@@ -182,8 +202,17 @@ void CUIEventHandler::OnCommand(unsigned id, unsigned code)
         AssignHotkey(contextId_);
     else if (id == kCmdRemoveHotkey)
         RemoveHotkey(contextId_);
-    else if (id >= kCmdLoadKeyA && id <= kCmdLoadKeyC)
+    else if (id == CUserSoundTab::kCmdAddSound)
+        userTab_->ChooseFiles();
+    else if (id == CUserSoundTab::kCmdRename)
+        userTab_->Rename(menuButtonId_);
+    else if (id == CUserSoundTab::kCmdRemove)
+        userTab_->Remove(menuButtonId_);
+    else if (id >= kCmdLoadKeyA && id <= kCmdLoadKeyC) {
+        if (IsUserSoundId(menuButtonId_) && !userTab_->PrepareDeviceClip(menuButtonId_))
+            return;
         services_.keyLoader.LoadSoundIntoKey(menuButtonId_, static_cast<int>(id - kCmdLoadKeyA + 1));
+    }
 }
 
 bool CUIEventHandler::OnTimer(UINT_PTR id)
@@ -240,6 +269,24 @@ void CUIEventHandler::AfterHotkeyEdit(int id)
     RebuildTabOf(id);
 }
 
+void CUIEventHandler::AfterUserSoundsChanged(bool show)
+{
+    const int marked = playback_.MarkedButton();
+    if (marked != 0 && IsUserSoundId(marked))
+        playback_.ForgetMarkedButton();
+    if (IsTabBuilt(kUserTabIndex))
+        BuildTab(kUserTabIndex);
+    // Files being added are shown where they go (selecting the tab builds it).
+    STabCtrl* tabs = show && boardRoot_ ? boardRoot_->FindChildByName<STabCtrl>(kTabsName) : nullptr;
+    if (tabs && !tabs->SetCurSel(static_cast<int>(kUserTabIndex)))
+        JT6_BOARD_ERROR("the tab of the user's sounds could not be shown");
+    // A removed sound's hotkey goes, a kept one stays registered.
+    if (hotkeys_.Enabled()) {
+        hotkeys_.UnregisterAll();
+        hotkeys_.RegisterAll();
+    }
+}
+
 void CUIEventHandler::RebuildTabOf(int id)
 {
     const int tab = TabOf(id);
@@ -265,13 +312,22 @@ void CUIEventHandler::EnsureTabBuilt(std::size_t tabIndex)
 
 void CUIEventHandler::BuildRemainingTabs()
 {
-    for (std::size_t i = 0; i < SoundCatalogue::Categories().size(); ++i)
+    for (std::size_t i = 0; i <= kUserTabIndex; ++i)
         EnsureTabBuilt(i);
 }
 
 void CUIEventHandler::BuildTab(std::size_t tabIndex, std::size_t count)
 {
     const auto categories = SoundCatalogue::Categories();
+    if (boardRoot_ && tabIndex == kUserTabIndex) {
+        if (SWindow* view = boardRoot_->FindChildByName(kUserViewName)) {
+            userTab_->Build(
+                *view, layout_, [this](EventArgs& e) { return OnContextMenu(e); },
+                [this](EventArgs& e) { return OnUserTabMenu(e); }, [this](int id) { return hotkeys_.Label(id); });
+            ++buildCounts_[kUserTabIndex];
+        }
+        return;
+    }
     if (!boardRoot_ || tabIndex >= categories.size())
         return;
     const SoundCategory& category = categories[tabIndex];
@@ -293,6 +349,9 @@ void CUIEventHandler::BuildShownTabs(bool atStart)
         else
             EnsureTabBuilt(i);
     }
+    const SWindow* userView = boardRoot_->FindChildByName(kUserViewName);
+    if (userView && userView->IsVisible(true))
+        EnsureTabBuilt(kUserTabIndex);
 }
 
 std::size_t CUIEventHandler::BuildCategory(SWindow& view, int firstId, const SoundCategory& category, std::size_t count)
@@ -348,11 +407,28 @@ bool CUIEventHandler::OnContextMenu(EventArgs& evt)
     CPoint pt = menuEvent.pt;
     if (host_)
         host_->ClientToScreen(pt);
-    if (BoardHotkeys::IsSoundId(id)) {
-        const std::string_view menu = state_.hotkeys.CodeOf(id) != 0 ? kMenuWithHotkey : kMenuWithoutHotkey;
-        services_.contextMenu.Run(menu, pt, mainHwnd_);
+    const bool hasHotkey = state_.hotkeys.CodeOf(id) != 0;
+    if (IsUserSoundId(id)) {
+        const std::string_view menu = hasHotkey ? kUserMenuWithHotkey : kUserMenuWithoutHotkey;
+        (void)services_.contextMenu.Run(menu, pt, mainHwnd_);
+    } else if (BoardHotkeys::IsSoundId(id)) {
+        const std::string_view menu = hasHotkey ? kMenuWithHotkey : kMenuWithoutHotkey;
+        (void)services_.contextMenu.Run(menu, pt, mainHwnd_);
     }
     contextId_ = 0;
+    menuEvent.bCancel = true;
+    return true;
+}
+
+bool CUIEventHandler::OnUserTabMenu(EventArgs& evt)
+{
+    auto& menuEvent = static_cast<EventCtxMenu&>(evt);
+    if (menuEvent.bCancel)
+        return true; // a sound button's menu ran already
+    CPoint pt = menuEvent.pt;
+    if (host_)
+        host_->ClientToScreen(pt);
+    (void)services_.contextMenu.Run(kUserTabMenu, pt, mainHwnd_);
     menuEvent.bCancel = true;
     return true;
 }

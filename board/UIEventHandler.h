@@ -6,6 +6,7 @@
 #include "board/MoodItemLayout.h"
 #include "board/PlaybackController.h"
 #include "board/SoundCatalogue.h"
+#include "board/UserSoundTab.h"
 #include "platform/os/IGlobalHotkeys.h"
 #include "platform/ui/IMessageFilter.h"
 #include "platform/ui/SEvents.h"
@@ -23,6 +24,7 @@ class IContextMenu;
 class IDeviceKeyLoader;
 class IHotkeyDialog;
 class ITipShower;
+class IUserSoundDialogs;
 namespace SOUI {
 class IClock;
 class CJt6Button;
@@ -48,8 +50,9 @@ struct BoardServices {
     HotkeyServiceFactory makeHotkeys;
 };
 
-// The board controller of the main window: it builds the five tabs of sound
-// buttons inside the main window's layout, routes the board's clicks, slider
+// The board controller of the main window: it builds the five tabs of
+// built-in sound buttons and the user's "My sounds" (CUserSoundTab, the
+// sixth) inside the main window's layout, routes the board's clicks, slider
 // moves, switch changes, context menus and menu commands, plays the sounds
 // (PlaybackController) and owns the board's global hotkeys (BoardHotkeys).
 // As a message filter of the UI loop it plays a sound for WM_HOTKEY with a
@@ -79,6 +82,11 @@ public:
     static constexpr std::string_view kMenuWithHotkey = "smenu:menu_mood_hotkey2";
     // Posted to the main window after its first paint: builds the tabs not built yet.
     static constexpr SOUI::UINT kBuildTabsMessage = SOUI::WM_APP + 0x22;
+    // The index of "My sounds", after the catalogue's five.
+    static constexpr std::size_t kUserTabIndex = 5;
+    static constexpr std::string_view kUserMenuWithoutHotkey = "smenu:menu_mood_diy";
+    static constexpr std::string_view kUserMenuWithHotkey = "smenu:menu_mood_diy2";
+    static constexpr std::string_view kUserTabMenu = "smenu:menu_mood_add";
 
     // `layoutName` is the main window's layout ("LAYOUT:XML_MAINWND"), read
     // for the grid of the sound buttons. `state` is the process's board record.
@@ -88,9 +96,10 @@ public:
     CUIEventHandler& operator=(const CUIEventHandler&) = delete;
 
     // The message filter: WM_KEYDOWN Space with the switch on stops the
-    // sound; WM_HOTKEY with an id in 3600..4499 plays it. Returns whether the
-    // message was consumed. kBuildTabsMessage for the main window builds the
-    // remaining tabs and is consumed.
+    // sound; WM_HOTKEY with an id in 3600..4499 or of a user sound plays it.
+    // Returns whether the message was consumed. kBuildTabsMessage for the
+    // main window builds the remaining tabs and is consumed, and so is the
+    // user tab's kImportMessage.
     virtual bool FilterMessage(const SOUI::MSG& msg);
     // A toolkit event of the main window: clicks on sound buttons (play) and
     // the stop button, the hotkey switch, the volume slider. Events of
@@ -121,8 +130,15 @@ public:
     void SetListener(IBoardListener* listener);
     void AssignHotkey(int id);
     void RemoveHotkey(int id);
-    // Builds the tab's buttons again from the catalogue; the tab is chosen by
-    // the id's range. An id in no tab, or of a tab not built yet (it gets the
+    // Adding files to "My sounds", for app/ (the --add option, dropped files,
+    // the remote-control interface). Usable from construction on.
+    IUserSounds& UserSounds() { return *userTab_; }
+    // The tab itself: its dialogs (the shell's; borrowed) and, for tests,
+    // the import function, both before the first file is added.
+    CUserSoundTab& UserTab() { return *userTab_; }
+
+    // Builds the tab's buttons again from the catalogue (the user tab from
+    // the record's list); the tab is chosen by the id's range. An id in no tab, or of a tab not built yet (it gets the
     // current labels when it is built), rebuilds nothing.
     void RebuildTabOf(int id);
     // Builds the tab with index `tabIndex` into the catalogue's categories
@@ -156,6 +172,10 @@ public:
 
 private:
     bool OnContextMenu(SOUI::EventArgs& evt);
+    bool OnUserTabMenu(SOUI::EventArgs& evt);
+    // After the user sounds changed: their tab again (brought up with `show`,
+    // when files are being added), the hotkeys registered again.
+    void AfterUserSoundsChanged(bool show);
     // Builds the tabs whose scroll views are shown and not built yet: at
     // start only their first kEntriesBeforePaint entries.
     void BuildShownTabs(bool atStart);
@@ -194,8 +214,9 @@ private:
     IBoardListener* listener_ = nullptr;
     bool filterInstalled_ = false;
     bool syncingSwitch_ = false;
-    int buildCounts_[5] = {};
-    // Per tab: the entries its view has gone through; fewer than the tab's
-    // entries while the rest waits for the first paint.
+    int buildCounts_[kUserTabIndex + 1] = {};
+    // Per catalogue tab: the entries its view has gone through; fewer than the
+    // tab's entries while the rest waits for the first paint.
     std::vector<std::size_t> entriesBuilt_;
+    std::unique_ptr<CUserSoundTab> userTab_;
 };

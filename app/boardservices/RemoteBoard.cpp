@@ -1,14 +1,45 @@
 #include "app/boardservices/RemoteBoard.h"
 
 #include "app/ShellState.h"
+#include "board/IUserSounds.h"
 #include "board/SoundBoardState.h"
 #include "board/SoundCatalogue.h"
 #include "board/SoundLookup.h"
 #include "board/UIEventHandler.h"
 #include "platform/os/SessionBusService.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+
 using jt6os::RemoteFailure;
 using jt6os::RemoteResult;
+
+namespace {
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+// The user sound `name` names: its id in decimal or its caption (ASCII
+// letters in any case); 0 when none does.
+int FindUserSoundId(const UserSoundList& sounds, std::string_view name)
+{
+    int id = 0;
+    const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), id);
+    if (error == std::errc() && end == name.data() + name.size())
+        return sounds.Find(id) ? id : 0;
+    for (const UserSound& sound : sounds.Sounds())
+        if (SameIgnoringAsciiCase(sound.caption, name))
+            return sound.id;
+    return 0;
+}
+
+} // namespace
 
 CRemoteBoard::CRemoteBoard(ShellState& shell, SoundBoardState& board, CUIEventHandler& controller, SOUI::HWND mainWnd)
     : shell_(shell), board_(board), controller_(controller), keyLoader_(shell, board)
@@ -36,7 +67,11 @@ std::string CRemoteBoard::Text(std::string_view text) const
     return std::string(text);
 }
 
-int CRemoteBoard::FindSound(std::string_view sound) const { return FindSoundId(sound, shell_.translators.get()); }
+int CRemoteBoard::FindSound(std::string_view sound) const
+{
+    const int builtIn = FindSoundId(sound, shell_.translators.get());
+    return builtIn != 0 ? builtIn : FindUserSoundId(board_.userSounds, sound);
+}
 
 RemoteResult CRemoteBoard::Play(std::string_view sound)
 {
@@ -61,6 +96,10 @@ std::vector<jt6os::RemoteSound> CRemoteBoard::ListSounds() const
                               std::string(entry.caption), EnglishCaption(entry.caption, shell_.translators.get()),
                               controller_.Hotkeys().Label(id)});
         }
+    // "My sounds" last, as on the board: no resource name, the caption the user gave.
+    for (const UserSound& sound : board_.userSounds.Sounds())
+        sounds.push_back(
+            {static_cast<std::uint32_t>(sound.id), {}, sound.caption, {}, controller_.Hotkeys().Label(sound.id)});
     return sounds;
 }
 
@@ -79,6 +118,9 @@ RemoteResult CRemoteBoard::PrepareKeyLoad(std::string_view sound, std::uint32_t 
 
 void CRemoteBoard::LoadIntoKey(std::uint32_t soundId, std::uint32_t key)
 {
+    // A user sound's clip is fitted to the key (and the user told when it is cut) first.
+    if (IsUserSoundId(static_cast<int>(soundId)) && !controller_.UserTab().PrepareDeviceClip(static_cast<int>(soundId)))
+        return;
     keyLoader_.LoadSoundIntoKey(static_cast<int>(soundId), static_cast<int>(key));
 }
 
@@ -91,6 +133,25 @@ bool CRemoteBoard::HotkeysEnabled() const { return controller_.Hotkeys().Enabled
 void CRemoteBoard::SetHotkeysEnabled(bool on) { controller_.SetHotkeySwitch(on); }
 
 std::uint32_t CRemoteBoard::Playing() const { return static_cast<std::uint32_t>(board_.playingId); }
+
+void CRemoteBoard::AddSound(std::string path, AddSoundDone done)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::is_regular_file(status)) {
+        const bool exists = std::filesystem::exists(status);
+        done(RemoteResult::Fail(RemoteFailure::SoundRefused, exists ? "not a regular file" : "no such file"), 0);
+        return;
+    }
+    controller_.UserSounds().AddFiles({std::move(path)}, [done = std::move(done)](std::vector<UserSoundAdded> added) {
+        if (added.size() != 1)
+            done(RemoteResult::Fail(RemoteFailure::SoundRefused, "the sound was not added"), 0);
+        else if (added[0].id == 0)
+            done(RemoteResult::Fail(RemoteFailure::SoundRefused, added[0].error), 0);
+        else
+            done(RemoteResult::Ok(), added[0].id);
+    });
+}
 
 void CRemoteBoard::OnPlaybackStarted(int id) { service_->PlaybackStarted(static_cast<std::uint32_t>(id)); }
 

@@ -18,7 +18,8 @@ class SessionBusService;
 // the main window's board controller: sounds are found by id, resource name
 // or caption (SoundLookup.h) and play as if clicked, the volume and the
 // switch move their controls, and a key load opens the transfer window as the
-// context menu does. Publish puts it on the session bus; from then on every
+// context menu does, and a sound file is added to the user's sounds as a
+// drop adds it. Publish puts it on the session bus; from then on every
 // change of the board is announced there. Lives inside the main window's life,
 // on the UI thread.
 class CRemoteBoard final : public jt6os::IRemoteBoard, private IBoardListener {
@@ -44,6 +45,9 @@ public:
     bool HotkeysEnabled() const override;
     void SetHotkeysEnabled(bool on) override;
     std::uint32_t Playing() const override;
+    // Only a regular file goes to the import (a FIFO or a device would hold
+    // it up); the board shows its own message for a file it refuses.
+    void AddSound(std::string path, AddSoundDone done) override;
 
 private:
     void OnPlaybackStarted(int id) override;

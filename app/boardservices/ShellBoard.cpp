@@ -2,6 +2,7 @@
 
 #include "app/MainDlg.h"
 #include "app/boardservices/EngineAudioPlayerFactory.h"
+#include "board/SoundBoardState.h"
 #include "board/SoundCatalogue.h"
 #include "platform/os/GlobalHotkeys.h"
 #include "platform/ui/SApplication.h"
@@ -10,9 +11,12 @@ using namespace SOUI;
 
 namespace {
 
-// The English caption of a sound, which desktops list the hotkey under.
-std::string EnglishCaption(int id)
+// The English caption of a sound, which desktops list the hotkey under (a
+// user sound's own caption).
+std::string EnglishCaption(const SoundBoardState& board, int id)
 {
+    if (const UserSound* sound = board.userSounds.Find(id))
+        return sound->caption;
     const SoundEntry* entry = SoundCatalogue::EntryById(id);
     if (!entry)
         return {};
@@ -27,9 +31,11 @@ CShellBoard::CShellBoard(ShellState& shell, SoundBoardState& board) : tips_(shel
     controller_ = std::make_unique<CUIEventHandler>(
         CMainDlg::kLayout, board,
         BoardServices{prompt_, hotkeyDialog_, tips_, contextMenu_, keyLoader_, clock_, EngineAudioPlayerFactory(),
-                      [](jt6os::HotkeySink sink) {
-                          return jt6os::CreateDescribedGlobalHotkeys(std::move(sink), EnglishCaption);
+                      [&board](jt6os::HotkeySink sink) {
+                          return jt6os::CreateDescribedGlobalHotkeys(
+                              std::move(sink), [&board](int id) { return EnglishCaption(board, id); });
                       }});
+    controller_->UserTab().SetDialogs(&userSoundDialogs_);
 }
 
 void CShellBoard::Start(SHostWnd& host)
@@ -51,5 +57,7 @@ void CShellBoard::TearDown()
 bool CShellBoard::OnBoardEvent(EventArgs& evt) { return controller_->OnBoardEvent(evt); }
 
 void CShellBoard::OnCommand(unsigned id, unsigned code) { controller_->OnCommand(id, code); }
+
+IUserSounds* CShellBoard::UserSounds() { return &controller_->UserSounds(); }
 
 bool CShellBoard::OnTimer(UINT_PTR id) { return controller_->OnTimer(id); }

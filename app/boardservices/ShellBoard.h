@@ -5,6 +5,7 @@
 #include "app/boardservices/ShellHotkeyDialog.h"
 #include "app/boardservices/ShellKeyLoader.h"
 #include "app/boardservices/ShellTips.h"
+#include "app/boardservices/ShellUserSoundDialogs.h"
 #include "app/boardservices/ToolkitContextMenu.h"
 #include "board/UIEventHandler.h"
 #include "platform/core/SteadyClock.h"
@@ -29,6 +30,7 @@ public:
     bool OnBoardEvent(SOUI::EventArgs& evt) override;
     void OnCommand(unsigned id, unsigned code) override;
     bool OnTimer(SOUI::UINT_PTR id) override;
+    IUserSounds* UserSounds() override;
 
     CUIEventHandler& Controller() { return *controller_; }
 
@@ -38,6 +40,7 @@ private:
     CShellTips tips_;
     ToolkitContextMenu contextMenu_;
     CShellKeyLoader keyLoader_;
+    CShellUserSoundDialogs userSoundDialogs_;
     SOUI::SteadyClock clock_;
     // Last, so it goes first: it borrows every service above.
     std::unique_ptr<CUIEventHandler> controller_;

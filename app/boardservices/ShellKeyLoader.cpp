@@ -10,6 +10,10 @@ using namespace SOUI;
 
 std::span<const std::uint8_t> CShellKeyLoader::FindClip(const SoundBoardState& board, int soundId)
 {
+    // A user sound's clip, fitted to a key by the board just before.
+    if (IsUserSoundId(soundId))
+        return soundId == board.deviceClipId ? std::span<const std::uint8_t>(board.deviceClip)
+                                             : std::span<const std::uint8_t>();
     const std::string_view name = SoundCatalogue::ResourceNameById(soundId);
     if (name.empty() || !board.resources)
         return {};

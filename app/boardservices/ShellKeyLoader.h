@@ -21,8 +21,9 @@ public:
     void Bind(SOUI::HWND mainWnd) { mainWnd_ = mainWnd; }
     void LoadSoundIntoKey(int soundId, int keyNumber) override;
 
-    // The clip of a sound id in the board's resources; empty for an id that
-    // names no sound, a missing clip, or before the settings named the resources.
+    // The clip of a sound id in the board's resources (a user sound's: the
+    // one the board prepared for the device); empty for an id that names no
+    // sound, a missing clip, or before the settings named the resources.
     [[nodiscard]] static std::span<const std::uint8_t> FindClip(const SoundBoardState& board, int soundId);
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,8 @@ enum class RemoteFailure {
     UnknownSound, // no sound has that id, resource name or caption
     Playback,     // the board could not play it
     NoDevice,     // no JT6 is connected
-    InvalidArgs,  // a number out of range
+    InvalidArgs,  // a number out of range, a path that is not absolute
+    SoundRefused, // a sound file that cannot be added (unreadable, no audio, too long)
 };
 
 // The result of a call: a failure carries the text the board gives for it.
@@ -72,6 +74,13 @@ public:
     virtual void SetHotkeysEnabled(bool on) = 0;
     // The id of the sound that plays, 0 when none does.
     virtual std::uint32_t Playing() const = 0;
+
+    // What AddSound gives: the new sound's id, or the failure.
+    using AddSoundDone = std::function<void(RemoteResult result, std::uint32_t id)>;
+    // Adds the sound file at the absolute `path` to the user's sounds as the
+    // file dialog does; `done` runs on this thread once the import finished
+    // (the board stays usable meanwhile).
+    virtual void AddSound(std::string path, AddSoundDone done) = 0;
 };
 
 } // namespace jt6os

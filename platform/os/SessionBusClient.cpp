@@ -16,13 +16,16 @@ namespace {
 // How long an instance has to answer; a transfer or a message box of its own
 // does not hold a call up, so this is only reached by a hung instance.
 constexpr int kCallTimeoutMs = 10000;
+// An import decodes, resamples and measures the whole file first.
+constexpr int kAddSoundTimeoutMs = 300000;
 
 QString ToQt(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 QDBusConnection Bus(const std::string& name) { return QDBusConnection(QString::fromStdString(name)); }
 
 SessionBusClient::Reply Call(const std::string& connection, const QString& interface, const QString& member,
-                             const QList<QVariant>& args, QDBusMessage* answer = nullptr)
+                             const QList<QVariant>& args, QDBusMessage* answer = nullptr,
+                             int timeoutMs = kCallTimeoutMs)
 {
     using Status = SessionBusClient::Reply::Status;
     QDBusConnection bus = Bus(connection);
@@ -32,7 +35,7 @@ SessionBusClient::Reply Call(const std::string& connection, const QString& inter
     call.setArguments(args);
     // Never start anything through the bus: an instance runs or it does not.
     call.setAutoStartService(false);
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kCallTimeoutMs);
+    const QDBusMessage reply = bus.call(call, QDBus::Block, timeoutMs);
     if (reply.type() == QDBusMessage::ReplyMessage) {
         if (answer)
             *answer = reply;
@@ -110,6 +113,20 @@ SessionBusClient::Reply SessionBusClient::ListSounds(std::vector<RemoteSound>& s
                           hotkey.toStdString()});
     }
     list.endArray();
+    return reply;
+}
+
+SessionBusClient::Reply SessionBusClient::AddSound(std::string_view absolutePath, std::uint32_t& id)
+{
+    QDBusMessage answer;
+    Reply reply = Call(connectionName_, ToQt(kBoardInterface), QStringLiteral("AddSound"), {ToQt(absolutePath)},
+                       &answer, kAddSoundTimeoutMs);
+    if (reply.status != Reply::Status::Ok)
+        return reply;
+    if (answer.signature() != QLatin1String("u"))
+        return {Reply::Status::Failed, "org.freedesktop.DBus.Error.InvalidSignature",
+                "AddSound answered (" + answer.signature().toStdString() + ")"};
+    id = answer.arguments()[0].toUInt();
     return reply;
 }
 

@@ -36,6 +36,8 @@ public:
     [[nodiscard]] Reply SetVolume(std::uint32_t volume);
     [[nodiscard]] Reply LoadIntoKey(std::string_view sound, std::uint32_t key);
     [[nodiscard]] Reply ListSounds(std::vector<RemoteSound>& sounds);
+    // Waits for the import, which may take far longer than the other calls.
+    [[nodiscard]] Reply AddSound(std::string_view absolutePath, std::uint32_t& id);
 
 private:
     std::string connectionName_;

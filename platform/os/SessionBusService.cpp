@@ -64,6 +64,10 @@ const char* const kInterfaceXml = R"xml(  <interface name="com.velkor.jt6.Board"
       <arg name="sound" type="s" direction="in"/>
       <arg name="key" type="u" direction="in"/>
     </method>
+    <method name="AddSound">
+      <arg name="path" type="s" direction="in"/>
+      <arg name="id" type="u" direction="out"/>
+    </method>
     <property name="Volume" type="u" access="readwrite">
       <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="true"/>
     </property>
@@ -131,6 +135,7 @@ std::string BoardErrorName(RemoteFailure failure)
     case RemoteFailure::Playback: return "com.velkor.jt6.Error.Playback";
     case RemoteFailure::NoDevice: return "com.velkor.jt6.Error.NoDevice";
     case RemoteFailure::InvalidArgs: return "org.freedesktop.DBus.Error.InvalidArgs";
+    case RemoteFailure::SoundRefused: return "com.velkor.jt6.Error.SoundRefused";
     }
     return {};
 }
@@ -156,6 +161,10 @@ public:
         }
         if (!interface.isEmpty() && interface != ToQt(kBoardInterface))
             return false;
+        if (message.member() == QLatin1String("AddSound")) {
+            OnAddSound(message);
+            return true;
+        }
         bus.send(OnBoardMethod(message));
         return true;
     }
@@ -234,6 +243,30 @@ private:
         }
         return message.createErrorReply(QDBusError::UnknownMethod,
                                         QStringLiteral("no method %1 in %2").arg(member, ToQt(kBoardInterface)));
+    }
+
+    // Answered once the import finished, which may take a while for a long
+    // file; the board goes on taking calls meanwhile.
+    void OnAddSound(const QDBusMessage& message)
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!HasSignature(message, "s")) {
+            bus.send(BadArguments(message, "s"));
+            return;
+        }
+        const QString path = message.arguments()[0].toString();
+        if (!path.startsWith(QLatin1Char('/'))) {
+            bus.send(message.createErrorReply(QDBusError::InvalidArgs,
+                                              QStringLiteral("AddSound takes an absolute path, not \"%1\"").arg(path)));
+            return;
+        }
+        message.setDelayedReply(true);
+        // The answer needs only the call: it goes out even when the service
+        // has gone meanwhile.
+        board_.AddSound(path.toStdString(), [message](const RemoteResult& result, std::uint32_t id) {
+            QDBusConnection::sessionBus().send(result ? message.createReply(QVariant::fromValue(uint(id)))
+                                                      : ErrorReply(message, result));
+        });
     }
 
     QVariant Property(const QString& name) const

@@ -7,10 +7,13 @@
 
 // The board on the user's session bus: name "com.velkor.jt6", object
 // "/com/velkor/jt6", interface "com.velkor.jt6.Board" (methods Play, Stop,
-// ListSounds, LoadIntoKey; properties Volume, HotkeysEnabled, Playing with
+// ListSounds, LoadIntoKey, AddSound; properties Volume, HotkeysEnabled, Playing with
 // PropertiesChanged; signals PlaybackStarted and PlaybackStopped), with
 // introspection data. Only the user's own programs reach the session bus;
-// nothing on the interface takes a path or runs a command.
+// nothing on the interface runs a command, and the one path it takes
+// (AddSound's, absolute only) is only ever opened as a sound file. AddSound
+// answers when the import has finished, with the sound's id or the error
+// com.velkor.jt6.Error.SoundRefused and the reason.
 //
 // Built on the application's Qt event loop: it needs the application object
 // and takes calls on that loop's thread, which must also be the thread of

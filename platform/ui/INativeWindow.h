@@ -54,6 +54,8 @@ public:
     virtual void AnimateHide(unsigned ms, bool towardsCentre) = 0;
     // Hands a window move to the window manager; false when it cannot.
     virtual bool StartSystemMove() = 0;
+    // Whether files dropped on the window reach the host (SDroppedFiles.h).
+    virtual void SetAcceptsFileDrops(bool on) = 0;
     // Paints the whole window into an image (no display needed).
     virtual SImage Render() = 0;
     // The focus moved to `wnd` (nullptr: to no control); screen readers hear of it.

@@ -327,6 +327,12 @@ void SHostWnd::SetWindowTitle(std::string_view title)
         native_->SetTitle(title_);
 }
 
+void SHostWnd::AcceptFileDrops(bool on)
+{
+    if (native_)
+        native_->SetAcceptsFileDrops(on);
+}
+
 bool SHostWnd::SetTimer(UINT_PTR id, UINT ms) { return native_ && native_->SetTimer(id, ms); }
 bool SHostWnd::KillTimer(UINT_PTR id) { return native_ && native_->KillTimer(id); }
 
@@ -582,13 +588,7 @@ void SHostWnd::UpdateHover(SWindow* target, WPARAM keys, CPoint pt)
         return;
     SWindow* old = hover_;
     hover_ = target;
-    SWindow* owner = TipOwnerOf(target);
-    if (owner != tipOwner_) {
-        HideToolTip();
-        tipOwner_ = owner;
-        if (owner && native_)
-            (void)native_->SetTimer(kToolTipTimer, kToolTipDelayMs);
-    }
+    UpdateTipOwner(target);
     if (old) {
         old->ModifyState(0, WndState_Hover);
         old->SSendMessage(WM_MOUSELEAVE);
@@ -598,6 +598,17 @@ void SHostWnd::UpdateHover(SWindow* target, WPARAM keys, CPoint pt)
         target->ModifyState(WndState_Hover, 0);
         target->SSendMessage(WM_MOUSEHOVER, keys, MAKELPARAM(pt.x, pt.y));
     }
+}
+
+void SHostWnd::UpdateTipOwner(SWindow* under)
+{
+    SWindow* owner = TipOwnerOf(under);
+    if (owner == tipOwner_)
+        return;
+    HideToolTip();
+    tipOwner_ = owner;
+    if (owner && native_)
+        (void)native_->SetTimer(kToolTipTimer, kToolTipDelayMs);
 }
 
 SWindow* SHostWnd::HitTest(CPoint pt) const
@@ -633,6 +644,9 @@ void SHostWnd::RouteMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         mouseInside_ = true;
         SWindow* hoverTarget = capture_ ? (capture_->GetWindowRect().PtInRect(pt) ? capture_ : nullptr) : hit;
         UpdateHover(hoverTarget, wParam, pt);
+        // A disabled window takes no mouse input, but its tip still shows.
+        if (!hoverTarget && !capture_)
+            UpdateTipOwner(root_->SwndFromPoint(pt));
     }
     if (msg == WM_MOUSEWHEEL) {
         mousePt_ = pt;

@@ -115,6 +115,9 @@ public:
     bool ClientToScreen(CPoint& pt) const;
     bool MoveWindow(int x, int y, int cx, int cy);
     void SetWindowTitle(std::string_view title);
+    // Whether files dropped on the window reach it as WM_DROPFILES
+    // (SDroppedFiles.h); a window takes none until asked to.
+    void AcceptFileDrops(bool on);
     // Window timers: WM_TIMER with the id reaches OnWindowMessage every `ms`.
     // Setting a running timer again restarts its period.
     bool SetTimer(UINT_PTR id, UINT ms);
@@ -233,6 +236,8 @@ private:
     // Whether the focused control or one of its parents used the key.
     bool RouteKey(UINT msg, WPARAM wParam, LPARAM lParam);
     void UpdateHover(SWindow* target, WPARAM keys, CPoint pt);
+    // The tip to show for the window under the pointer (a disabled one too).
+    void UpdateTipOwner(SWindow* under);
     // Hit-tests the hover again at the pointer's last position.
     void RefreshHover();
     SWindow* HitTest(CPoint pt) const;

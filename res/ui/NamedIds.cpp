@@ -21,6 +21,7 @@ constexpr NamedId kNamedIds[] = {
     {"mood_favorite", 65540},
     {"mood_hotkey", 65539},
     {"mood_human", 65542},
+    {"mood_mine", 65559},
     {"mood_zonghe", 65541},
     {"moodwnd", 65537},
     {"moodwndtab", 65538},

@@ -5,9 +5,12 @@
 #include "app/TipWnd.h"
 #include "tests/app/ShellTestApp.h"
 
+#include "board/IUserSounds.h"
+
 #include "platform/core/WindowRegistry.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/ui/SApplication.h"
+#include "platform/ui/SDroppedFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -48,9 +51,10 @@ struct BoardLog {
     std::vector<std::string> events;
     Snapshot atTearDown{};
     SHostWnd* startedIn = nullptr;
+    std::vector<std::vector<std::string>> added;
 };
 
-class RecordingBoard final : public IMainBoard {
+class RecordingBoard final : public IMainBoard, private IUserSounds {
 public:
     RecordingBoard(BoardLog& log, ShellState& shell, SHostWnd*& window) : log_(log), shell_(shell), window_(window) {}
     void Start(SHostWnd& host) override
@@ -75,8 +79,15 @@ public:
         log_.timers.push_back(id);
         return true;
     }
+    IUserSounds* UserSounds() override { return this; }
 
 private:
+    void AddFiles(std::vector<std::string> paths, std::function<void(std::vector<UserSoundAdded>)> done) override
+    {
+        log_.added.push_back(paths);
+        done({});
+    }
+
     BoardLog& log_;
     ShellState& shell_;
     SHostWnd*& window_;
@@ -275,3 +286,10 @@ TEST_F(MainDlgTest, TrayLeftClickTogglesAndRestoresAMinimisedWindow)
 }
 
 } // namespace
+
+TEST_F(MainDlgTest, DroppedFilesGoToTheBoardsOwnSoundsInTheirOrder)
+{
+    const SDroppedFiles dropped{{"/home/u/b.flac", "/home/u/a.wav"}};
+    window_->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(&dropped));
+    EXPECT_EQ(log_.added, (std::vector<std::vector<std::string>>{{"/home/u/b.flac", "/home/u/a.wav"}}));
+}

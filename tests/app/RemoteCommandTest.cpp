@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,16 @@ TEST(RemoteCommand, OptionsAreReadWithTheirValuesAndEverythingElseIsLeftAlone)
     }
 }
 
+TEST(RemoteCommand, AddTakesEveryFileAfterItAsAnAbsolutePath)
+{
+    const std::string here = std::filesystem::current_path().string();
+    const RemoteCommand command = Parse({"-hide", "--add", "a.wav", "../b c.flac", "/tmp/./d.mp3", "--stop"});
+    EXPECT_EQ(command.action, Action::Add) << command.error;
+    const std::filesystem::path parent = std::filesystem::current_path().parent_path();
+    EXPECT_EQ(command.files, (std::vector<std::string>{here + "/a.wav", (parent / "b c.flac").string(), "/tmp/d.mp3",
+                                                       here + "/--stop"}));
+}
+
 TEST(RemoteCommand, ABadCommandLineIsOneLineOnStandardErrorAndExitCodeOne)
 {
     const struct {
@@ -87,6 +98,8 @@ TEST(RemoteCommand, ABadCommandLineIsOneLineOnStandardErrorAndExitCodeOne)
         {{"--load-key", "zcr_gg2", "4"}, "--load-key takes the key 1, 2, 3 (or A, B, C), not \"4\""},
         {{"--load-key", "zcr_gg2", "0"}, "--load-key takes the key 1, 2, 3 (or A, B, C), not \"0\""},
         {{"--stop", "--list"}, "one action at a time: --list after an earlier action"},
+        {{"--add"}, "--add needs at least one file"},
+        {{"--add", ""}, "--add cannot find the file \"\""},
     };
     for (const auto& c : cases) {
         const RemoteCommand command = Parse(c.args);
@@ -104,8 +117,8 @@ TEST(RemoteCommand, HelpNamesEveryOptionAndActionsWithoutAnInstanceSaySo)
     const Outcome help = Perform(Parse({"--help"}));
     EXPECT_EQ(help.code, 0);
     EXPECT_EQ(help.err, "");
-    for (const char* option :
-         {"-hide", "--play SOUND", "--stop", "--volume N", "--list", "--load-key SOUND K", "--help", "--version"})
+    for (const char* option : {"-hide", "--play SOUND", "--stop", "--volume N", "--list", "--load-key SOUND K",
+                               "--add FILE...", "--help", "--version"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
     EXPECT_EQ(Perform(Parse({})).code, std::nullopt) << "no action: the program starts";
@@ -118,4 +131,5 @@ TEST(RemoteCommand, HelpNamesEveryOptionAndActionsWithoutAnInstanceSaySo)
         EXPECT_EQ(outcome.err, "velkor-jt6: no VELKOR JT6 board is running\n") << option;
     }
     EXPECT_EQ(Perform(Parse({"--play", "3602"})).code, std::nullopt) << "--play then starts the program itself";
+    EXPECT_EQ(Perform(Parse({"--add", "/tmp/a.wav"})).code, std::nullopt) << "--add then starts the program itself";
 }

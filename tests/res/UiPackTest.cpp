@@ -97,7 +97,8 @@ std::optional<PngHeader> ReadPngHeader(const SOUI::ResourceEntry* entry)
 const char* const kLayouts[] = {"LAYOUT:XML_MAINWND", "LAYOUT:XML_HOTKEYDLG", "LAYOUT:XML_MSGBOX", "LAYOUT:XML_TOOLTIP",
                                 "LAYOUT:XML_SENDDATA"};
 const char* const kMenus[] = {"smenu:menu_tray",     "smenu:menu_mood_hotkey", "smenu:menu_mood_hotkey2",
-                              "smenu:menu_mood_add", "smenu:menu_mood_diy",    "smenu:menu_mood_fav"};
+                              "smenu:menu_mood_add", "smenu:menu_mood_diy",    "smenu:menu_mood_diy2",
+                              "smenu:menu_mood_fav"};
 
 } // namespace
 
@@ -121,6 +122,7 @@ TEST(UiPack, EveryXmlAddressLoadsWhateverTheCaseAndParses)
         {"SMENU:MENU_MOOD_HOTKEY2", "menuRoot"},
         {"smenu:menu_mood_add", "menuRoot"},
         {"smenu:menu_mood_diy", "menuRoot"},
+        {"smenu:menu_mood_diy2", "menuRoot"},
         {"smenu:menu_mood_fav", "menuRoot"},
         {"translator:en", "language"},
     };
@@ -384,6 +386,7 @@ TEST(UiPack, NamedIdsAreSortedAndResolveEveryLayoutName)
         {"progress_mood_play", 65544},
         {"slider_mood_volume", 3325},
         {"txt_hotkey_hint", 65558},
+        {"mood_mine", 65559},
         {"txt_hotkey_input", 65556},
         {"txt_input", 65547},
         {"txt_tip", 65555},
@@ -416,7 +419,7 @@ TEST(UiPack, NamedIdsAreSortedAndResolveEveryLayoutName)
     }
 }
 
-TEST(UiPack, MainLayoutCarriesTheBoardGridAndItsFivePages)
+TEST(UiPack, MainLayoutCarriesTheBoardGridAndItsSixPages)
 {
     const pugi::xml_document doc = Parsed("LAYOUT:XML_MAINWND");
     const pugi::xml_node board = doc.child("SOUI").find_node(
@@ -427,7 +430,7 @@ TEST(UiPack, MainLayoutCarriesTheBoardGridAndItsFivePages)
 
     const std::tuple<const char*, const char*, int> pages[] = {
         {"Host", "mood_hotkey", 55}, {"MC", "mood_favorite", 40},   {"Humor", "mood_zonghe", 39},
-        {"Human", "mood_human", 40}, {"Living", "mood_animal", 20},
+        {"Human", "mood_human", 40}, {"Living", "mood_animal", 20}, {"我的音效", "mood_mine", 40},
     };
     const pugi::xml_node tabs = board.child("tabctrl");
     ASSERT_STREQ(tabs.attribute("name").value(), "moodwndtab");
@@ -460,8 +463,10 @@ TEST(UiPack, MenusHoldTheirItemsInOrderWithOneLook)
         {"smenu:menu_tray", {{0, 7, "显示窗口"}, {0, 10, "退出"}}},
         {"smenu:menu_mood_hotkey", with({{0, 5222, "设置热键"}})},
         {"smenu:menu_mood_hotkey2", with({{0, 5222, "修改热键"}, {0, 5223, "删除热键"}})},
-        {"smenu:menu_mood_add", {{0, 5220, "添加音效"}, {0, 5221, "添加文件夹"}}},
-        {"smenu:menu_mood_diy", {{0, 5230, "重命名"}, {0, 5231, "删除"}}},
+        {"smenu:menu_mood_add", {{0, 5220, "添加音效"}}},
+        {"smenu:menu_mood_diy", with({{0, 5222, "设置热键"}, {0, 5230, "重命名"}, {0, 5231, "删除"}})},
+        {"smenu:menu_mood_diy2",
+         with({{0, 5222, "修改热键"}, {0, 5223, "删除热键"}, {0, 5230, "重命名"}, {0, 5231, "删除"}})},
         {"smenu:menu_mood_fav", {{0, 5232, "取消收藏"}}},
     };
     const std::map<std::string, std::string> look = {
@@ -546,6 +551,22 @@ TEST(UiPack, TranslationHasEveryEntryWithItsExactText)
         {"退出", "Exit"},
         {"添加文件夹", "Add folder"},
         {"添加音效", "Add sound"},
+        // "My sounds"
+        {"我的音效", "My sounds"},
+        {"添加音效…", "Add sound…"},
+        {"正在添加… %s", "Adding… %s"},
+        {"以下文件未能添加：", "These files could not be added:"},
+        {"无法读取该文件", "the file cannot be read"},
+        {"文件中没有声音", "the file holds no sound"},
+        {"声音超过 10 分钟", "the sound is longer than 10 minutes"},
+        {"无法解码该格式", "this format cannot be decoded"},
+        {"已取消", "cancelled"},
+        {"无法保存该声音", "the sound could not be stored"},
+        {"确定删除“%s”吗？它的声音文件也将被删除。", "Delete \"%s\"? Its sound file is deleted too."},
+        {"删除音效", "Delete sound"},
+        {"设备按键只能存入这个声音的前 %s 秒。", "Only the first %s seconds of this sound fit into the device key."},
+        {"声音文件不存在", "The sound file is missing"},
+        {"声音文件已损坏", "The sound file is damaged"},
         {"删除", "Delete"},
         {"重命名", "Rename"},
         {"取消收藏", "Remove from favourites"},

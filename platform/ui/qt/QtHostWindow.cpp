@@ -3,16 +3,22 @@
 #include "platform/ui/INativeWindow.h"
 
 #include "platform/ui/SApplication.h"
+#include "platform/ui/SDroppedFiles.h"
 #include "platform/ui/SHostWnd.h"
 #include "platform/ui/qt/QtAccessible.h"
 #include "platform/ui/qt/QtCompositorWatch.h"
+#include "platform/ui/qt/QtHostWidget.h"
 #include "platform/ui/qt/QtKeyMap.h"
 #include "platform/ui/qt/QtRenderTarget.h"
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QMimeData>
 #include <QtCore/QThread>
 #include <QtCore/QTimer>
+#include <QtCore/QUrl>
 #include <QtGui/QCursor>
+#include <QtGui/QDragEnterEvent>
+#include <QtGui/QDropEvent>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QIcon>
 #include <QtGui/QMouseEvent>
@@ -34,6 +40,18 @@ QPixmap ToPixmap(const SImagePtr& img)
     if (!img)
         return {};
     return QPixmap::fromImage(qt::WrapImage(*img).copy());
+}
+
+// The local files among the URIs a drag carries.
+std::vector<std::string> LocalFilesOf(const QMimeData* data)
+{
+    std::vector<std::string> paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            paths.push_back(url.toLocalFile().toStdString());
+    return paths;
 }
 
 CRect FromQRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
@@ -192,6 +210,27 @@ protected:
             QTimer::singleShot(
                 0, this, [this] { setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)); });
         QWidget::changeEvent(e);
+    }
+
+    void dragEnterEvent(QDragEnterEvent* e) override
+    {
+        if (!LocalFilesOf(e->mimeData()).empty())
+            e->acceptProposedAction();
+    }
+
+    void dragMoveEvent(QDragMoveEvent* e) override { e->acceptProposedAction(); }
+
+    void dropEvent(QDropEvent* e) override
+    {
+        std::vector<std::string> paths = LocalFilesOf(e->mimeData());
+        if (paths.empty())
+            return;
+        e->acceptProposedAction();
+        // After the drop has ended, so that the source hears of it before
+        // the host opens anything.
+        QTimer::singleShot(0, this, [this, dropped = SDroppedFiles{std::move(paths)}] {
+            Dispatch(WM_DROPFILES, reinterpret_cast<WPARAM>(&dropped), 0);
+        });
     }
 
     void closeEvent(QCloseEvent* e) override
@@ -391,6 +430,10 @@ public:
         return w && QGuiApplication::platformName() != "offscreen" && w->startSystemMove();
     }
 
+    void SetAcceptsFileDrops(bool on) override { widget_->setAcceptDrops(on); }
+
+    QWidget* Widget() const { return widget_; }
+
     SImage Render() override
     {
         CSize size = host_.GetClientRect().Size();
@@ -445,6 +488,13 @@ private:
 std::unique_ptr<INativeWindow> CreateNativeWindow(SHostWnd& host, const INativeWindow::Style& style, CSize size)
 {
     return std::make_unique<QtNativeWindow>(host, style, size);
+}
+
+QWidget* qt::HostWidgetOf(SHostWnd& host)
+{
+    // Every native window of this backend is a QtNativeWindow.
+    auto* native = static_cast<QtNativeWindow*>(host.GetNativeWindow());
+    return native ? native->Widget() : nullptr;
 }
 
 } // namespace SOUI

@@ -3,6 +3,7 @@
 #include "ClipsPack.h"
 #include "platform/core/ResourcePack.h"
 #include "tests/e2e/board/SettingsFile.h"
+#include "tests/e2e/support/BoardWindow.h"
 #include "tests/e2e/support/UserSession.h"
 #include "tests/support/ClipMatch.h"
 #include "tests/support/PrivateSink.h"
@@ -31,9 +32,7 @@ constexpr uint32_t kNum8 = 0x00000068;
 // buttons (170 x 47) sit in two columns, a row every 55 pixels, with the
 // hotkey label under each; the stop button, volume slider and hotkey switch
 // sit in the bar at the bottom.
-struct Point {
-    int x, y;
-};
+using Point = jt6test::BoardWindow::Point;
 Point ButtonAt(int index) { return {index % 2 == 0 ? 101 : 256, 119 + 55 * (index / 2)}; }
 Point LabelAt(int index) { return {ButtonAt(index).x, ButtonAt(index).y + 24}; }
 constexpr Point kStop{40, 466};
@@ -41,16 +40,8 @@ constexpr Point kHotkeySwitch{240, 466};
 // The slider's track runs from x 66 (volume 0) to 216 (volume 100).
 Point SliderAt(int volume) { return {66 + volume * 3 / 2, 466}; }
 
-// The hotkey dialog: the key input field and OK.
-constexpr Point kDialogInput{169, 61};
-constexpr Point kDialogOk{271, 131};
-
-// The context menu: items of 26 pixels inside a margin of 5.
-constexpr int kMenuItemHeight = 26;
-Point MenuItem(const XProbe::Rect& menu, int index)
-{
-    return {menu.x + 40, menu.y + 5 + kMenuItemHeight / 2 + kMenuItemHeight * index};
-}
+constexpr int kMenuItemHeight = jt6test::BoardWindow::kMenuItemHeight;
+using jt6test::BoardWindow;
 
 std::vector<int16_t> Clip(const char* name)
 {
@@ -111,16 +102,10 @@ protected:
     std::filesystem::path settingsPath() const { return session_->dataFolder() / "jt6config.ini"; }
     SettingsFile settings() const { return SettingsFile::Read(settingsPath()).value_or(SettingsFile{}); }
 
-    void Click(Point at, int button = 1)
-    {
-        runCommand({"xdotool", "mousemove", "--sync", "--window", std::to_string(window_), std::to_string(at.x),
-                    std::to_string(at.y), "click", std::to_string(button)});
-    }
-    void ClickOnScreen(Point at)
-    {
-        runCommand({"xdotool", "mousemove", "--sync", std::to_string(at.x), std::to_string(at.y), "click", "1"});
-    }
-    static void Key(const char* keys) { runCommand({"xdotool", "key", keys}); }
+    void Click(Point at, int button = 1) { Window().Click(at, button); }
+    static void ClickOnScreen(Point at) { BoardWindow::ClickOnScreen(at); }
+    static void Key(const char* keys) { BoardWindow::Key(keys); }
+    BoardWindow Window() { return BoardWindow(x_, program_.pid(), window_); }
 
     // Gives the keyboard focus to a window of another program.
     void FocusAnotherProgram()
@@ -178,38 +163,13 @@ protected:
     }
 
     // Opens the context menu of sound button `index` and waits until it shows.
-    XProbe::Rect OpenMenu(int index)
-    {
-        const std::vector<std::uint32_t> before = VisibleWindowsOf(program_.pid());
-        Click(ButtonAt(index), 3);
-        return WaitForNewWindow(before);
-    }
+    XProbe::Rect OpenMenu(int index) { return Window().OpenMenu(ButtonAt(index)); }
     XProbe::Rect WaitForNewWindow(const std::vector<std::uint32_t>& before)
     {
-        std::uint32_t shown = 0;
-        EXPECT_TRUE(x_.WaitOnScreen(
-            [&] {
-                for (std::uint32_t id : VisibleWindowsOf(program_.pid()))
-                    if (std::find(before.begin(), before.end(), id) == before.end())
-                        shown = id;
-                return shown != 0;
-            },
-            10s))
-            << "no new window showed";
-        return shown ? x_.ScreenRect(shown) : XProbe::Rect{};
+        return Window().WaitForNewWindow(before);
     }
-
-    // Chooses a hotkey item of an open menu, then types `keys` into the dialog and presses OK.
-    void EnterHotkey(const XProbe::Rect& menu, int item, const char* keys)
-    {
-        const std::vector<std::uint32_t> before = VisibleWindowsOf(program_.pid());
-        ClickOnScreen(MenuItem(menu, item));
-        const XProbe::Rect dialog = WaitForNewWindow(before);
-        ASSERT_GT(dialog.width, 0);
-        ClickOnScreen({dialog.x + kDialogInput.x, dialog.y + kDialogInput.y});
-        Key(keys);
-        ClickOnScreen({dialog.x + kDialogOk.x, dialog.y + kDialogOk.y});
-    }
+    void EnterHotkey(const XProbe::Rect& menu, int item, const char* keys) { Window().EnterHotkey(menu, item, keys); }
+    static Point MenuItem(const XProbe::Rect& menu, int index) { return BoardWindow::MenuItem(menu, index); }
 
     std::vector<std::uint32_t> LabelPixels(int index)
     {
@@ -320,7 +280,7 @@ TEST_F(BoardE2ETest, ScreenReadersSeeTheTabsTheSoundsAndTheControls)
         if (o.role == "push button")
             buttons.push_back(o.name);
     }
-    EXPECT_EQ(tabs, (std::vector<std::string>{"Host", "MC", "Humor", "Human", "Living"}));
+    EXPECT_EQ(tabs, (std::vector<std::string>{"Host", "MC", "Humor", "Human", "Living", "My sounds"}));
     for (const char* name : {"Close", "Come to the stage", "Embarrass1", "Embarrass2", "Slight applause", "Stop"})
         EXPECT_NE(std::find(buttons.begin(), buttons.end(), name), buttons.end()) << name;
     const auto byRole = [&](const char* role) {
@@ -431,14 +391,7 @@ TEST_F(BoardE2ETest, HotkeyMenusSetRefuseAndDeleteHotkeys)
     EXPECT_NE(LabelPixels(8), emptyLabel) << "the new label does not show";
     const std::vector<std::uint32_t> beforeTip = VisibleWindowsOf(program_.pid());
     EnterHotkey(withHotkey, 1, "ctrl+shift+F5");
-    EXPECT_TRUE(x_.WaitOnScreen(
-        [&] {
-            return !runCommand({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program_.pid()), "--name",
-                                "^tip$"})
-                        .empty();
-        },
-        10s))
-        << "no tip showed";
+    EXPECT_TRUE(Window().WaitForNamedWindow("^tip$")) << "no tip showed";
     EXPECT_EQ(settings().hotkeys(), stored);
 
     // The new hotkey plays from another program.

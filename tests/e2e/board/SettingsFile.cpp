@@ -1,12 +1,11 @@
 #include "tests/e2e/board/SettingsFile.h"
 
+#include "tests/e2e/support/UserSession.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
-#include <poll.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 namespace {
 
@@ -129,26 +128,11 @@ std::map<int32_t, uint32_t> SettingsFile::hotkeys() const
 bool WaitForSettings(const std::filesystem::path& path, const std::function<bool(const SettingsFile&)>& check,
                      std::chrono::milliseconds timeout)
 {
-    const auto holds = [&] {
-        const std::optional<SettingsFile> file = SettingsFile::Read(path);
-        return file && check(*file);
-    };
-    const int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
-    if (fd < 0)
-        return holds();
-    inotify_add_watch(fd, path.parent_path().c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    bool held = holds();
-    while (!held) {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        pollfd pfd{fd, POLLIN, 0};
-        if (left.count() <= 0 || poll(&pfd, 1, int(left.count())) <= 0)
-            break;
-        char events[4096];
-        while (read(fd, events, sizeof events) > 0) {}
-        held = holds();
-    }
-    close(fd);
-    return held || holds();
+    return jt6test::WaitForFolder(
+        path.parent_path(),
+        [&] {
+            const std::optional<SettingsFile> file = SettingsFile::Read(path);
+            return file && check(*file);
+        },
+        timeout);
 }

@@ -31,4 +31,17 @@ std::vector<std::string> PrivateBus::on(std::vector<std::string> argv) const
     return argv;
 }
 
+int PrivateBus::callBoard(const std::string& method, const std::vector<std::string>& args, std::string* output) const
+{
+    std::vector<std::string> argv{"sh",        "-c",     "exec \"$0\" \"$@\" 2>&1", "gdbus",         "call",
+                                  "--session", "--dest", "com.velkor.jt6",          "--object-path", "/com/velkor/jt6",
+                                  "--method",  method};
+    argv.insert(argv.end(), args.begin(), args.end());
+    int code = -1;
+    const std::string out = runCommand(on(argv), &code);
+    if (output)
+        *output = out;
+    return code;
+}
+
 } // namespace jt6test

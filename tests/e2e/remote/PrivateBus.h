@@ -20,6 +20,9 @@ public:
     std::string env() const { return "DBUS_SESSION_BUS_ADDRESS=" + address_; }
     // `argv` run on this bus (through env(1)).
     std::vector<std::string> on(std::vector<std::string> argv) const;
+    // A method call on the board's object with gdbus: its exit code, and
+    // what it printed (errors included) in `output`.
+    int callBoard(const std::string& method, const std::vector<std::string>& args, std::string* output = nullptr) const;
 
 private:
     std::string address_;

@@ -75,29 +75,11 @@ protected:
     // output and error together in `output`.
     int Action(const std::vector<std::string>& args, std::string* output = nullptr)
     {
-        std::vector<std::string> argv{"sh", "-c", "exec \"$0\" \"$@\" 2>&1", JT6_PROGRAM};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<std::string> env = session_->env();
-        env.insert(env.begin(), "env");
-        argv.insert(argv.begin(), env.begin(), env.end());
-        int code = -1;
-        const std::string out = runCommand(argv, &code);
-        if (output)
-            *output = out;
-        return code;
+        return session_->run(JT6_PROGRAM, args, output);
     }
-
-    // A method call with gdbus; its exit code, and what it printed in `output`.
     int Call(const std::string& method, const std::vector<std::string>& args, std::string* output = nullptr)
     {
-        std::vector<std::string> argv{"sh",     "-c",  "exec \"$0\" \"$@\" 2>&1", "gdbus", "call",     "--session",
-                                      "--dest", kName, "--object-path",           kObject, "--method", method};
-        argv.insert(argv.end(), args.begin(), args.end());
-        int code = -1;
-        const std::string out = runCommand(bus_.on(argv), &code);
-        if (output)
-            *output = out;
-        return code;
+        return bus_.callBoard(method, args, output);
     }
 
     std::size_t Recorded() { return recorder_.recorded(); }

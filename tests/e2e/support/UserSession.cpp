@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <poll.h>
 #include <sstream>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -29,6 +32,20 @@ ChildProcess UserSession::start(const std::string& program, const std::vector<st
     const std::string log = (root_ / ("run-" + std::to_string(runs_++) + ".log")).string();
     EXPECT_TRUE(child.start(argv, env(), log));
     return child;
+}
+
+int UserSession::run(const std::string& program, const std::vector<std::string>& args, std::string* output) const
+{
+    std::vector<std::string> argv{"env"};
+    const std::vector<std::string> vars = env();
+    argv.insert(argv.end(), vars.begin(), vars.end());
+    argv.insert(argv.end(), {"sh", "-c", "exec \"$0\" \"$@\" 2>&1", program});
+    argv.insert(argv.end(), args.begin(), args.end());
+    int code = -1;
+    const std::string out = runCommand(argv, &code);
+    if (output)
+        *output = out;
+    return code;
 }
 
 std::vector<std::string> UserSession::env() const
@@ -68,6 +85,28 @@ std::vector<std::string> WindowsOf(int pid)
         at = end == std::string::npos ? out.size() : end + 1;
     }
     return ids;
+}
+
+bool WaitForFolder(const fs::path& folder, const std::function<bool()>& holds, std::chrono::milliseconds timeout)
+{
+    const int fd = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (fd < 0)
+        return holds();
+    inotify_add_watch(fd, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool held = holds();
+    while (!held) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd pfd{fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&pfd, 1, int(left.count())) <= 0)
+            break;
+        char events[4096];
+        while (read(fd, events, sizeof events) > 0) {}
+        held = holds();
+    }
+    close(fd);
+    return held || holds();
 }
 
 } // namespace jt6test

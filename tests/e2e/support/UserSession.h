@@ -2,7 +2,9 @@
 
 #include "tests/support/ChildProcess.h"
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@ public:
 
     // Starts `program` with `args`; its output goes to a log in the session.
     ChildProcess start(const std::string& program, const std::vector<std::string>& args = {});
+    // Runs `program` with `args` in the session to its end: its exit code,
+    // and standard output and error together in `output`.
+    int run(const std::string& program, const std::vector<std::string>& args, std::string* output = nullptr) const;
 
     std::vector<std::string> env() const;
     // The program's per-user data folder ($XDG_DATA_HOME/VelkorJt6).
@@ -40,5 +45,11 @@ std::vector<std::uint32_t> VisibleWindowsOf(int pid);
 
 // Every window named "VELKOR JT6" of the process `pid`, shown or not.
 std::vector<std::string> WindowsOf(int pid);
+
+// Waits until `holds` is true, asked again whenever something in `folder`
+// (which must exist) is written, made, renamed or deleted; true when it held
+// within `timeout`.
+bool WaitForFolder(const std::filesystem::path& folder, const std::function<bool()>& holds,
+                   std::chrono::milliseconds timeout);
 
 } // namespace jt6test
