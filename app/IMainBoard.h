@@ -5,12 +5,14 @@
 
 namespace SOUI {
 class SHostWnd;
-}
+class SMenu;
+} // namespace SOUI
 
 // What the main window asks of the sound board it shows (the board
 // controller). Every call comes from the UI thread, in the main window's life:
-// Start once after the window exists, then events, commands and timers, then
-// TearDown first thing in the close path.
+// Start once after the window exists, then events, commands and timers
+// (AfterShown once the window has shown), then TearDown first thing in the
+// close path.
 class IMainBoard {
 public:
     virtual ~IMainBoard() = default;
@@ -24,4 +26,9 @@ public:
     virtual void OnCommand(unsigned id, unsigned code) = 0;
     // A window timer other than the shell's own; true when the board handled it.
     virtual bool OnTimer(SOUI::UINT_PTR id) = 0;
+    // The tray menu is loaded and about to show: the board adds its items.
+    virtual void PrepareTrayMenu(SOUI::SMenu& menu) { (void)menu; }
+    // The window has shown (or the program runs hidden) and the loop runs:
+    // what would slow down the first paint starts now.
+    virtual void AfterShown() {}
 };
