@@ -8,16 +8,23 @@
 #include "board/UIEventHandler.h"
 #include "platform/os/SessionBusService.h"
 
+#include <algorithm>
+
 using jt6os::RemoteFailure;
 using jt6os::RemoteResult;
 
-CRemoteBoard::CRemoteBoard(ShellState& shell, SoundBoardState& board, CUIEventHandler& controller, SOUI::HWND mainWnd)
-    : shell_(shell), board_(board), controller_(controller), keyLoader_(shell, board)
+CRemoteBoard::CRemoteBoard(ShellState& shell, SoundBoardState& board, CUIEventHandler& controller,
+                           COutputControl& output, SOUI::HWND mainWnd)
+    : shell_(shell), board_(board), controller_(controller), output_(output), keyLoader_(shell, board)
 {
     keyLoader_.Bind(mainWnd);
 }
 
-CRemoteBoard::~CRemoteBoard() { controller_.SetListener(nullptr); }
+CRemoteBoard::~CRemoteBoard()
+{
+    controller_.SetListener(nullptr);
+    output_.SetListener(nullptr);
+}
 
 bool CRemoteBoard::Publish()
 {
@@ -26,6 +33,7 @@ bool CRemoteBoard::Publish()
         return false;
     service_ = std::move(service);
     controller_.SetListener(this);
+    output_.SetListener(this);
     return true;
 }
 
@@ -92,6 +100,49 @@ bool CRemoteBoard::HotkeysEnabled() const { return controller_.Hotkeys().Enabled
 void CRemoteBoard::SetHotkeysEnabled(bool on) { controller_.SetHotkeySwitch(on); }
 
 std::uint32_t CRemoteBoard::Playing() const { return static_cast<std::uint32_t>(board_.playingId); }
+
+std::vector<jt6os::RemoteOutput> CRemoteBoard::ListOutputs()
+{
+    std::vector<jt6os::RemoteOutput> outputs;
+    for (const libQVAudio::OutputDevice& device : output_.Outputs())
+        outputs.push_back({device.name, device.description});
+    return outputs;
+}
+
+std::string CRemoteBoard::Output() const { return output_.Output(); }
+
+RemoteResult CRemoteBoard::SetOutput(std::string_view name)
+{
+    if (!name.empty()) {
+        const std::vector<libQVAudio::OutputDevice> outputs = output_.Outputs();
+        if (std::none_of(outputs.begin(), outputs.end(),
+                         [&](const libQVAudio::OutputDevice& device) { return device.name == name; }))
+            return RemoteResult::Fail(RemoteFailure::InvalidArgs,
+                                      "the sound server has no output called \"" + std::string(name) + "\"");
+    }
+    output_.SetOutput(std::string(name));
+    return RemoteResult::Ok();
+}
+
+bool CRemoteBoard::VirtualMicrophone() const { return output_.VirtualMicrophone(); }
+
+RemoteResult CRemoteBoard::SetVirtualMicrophone(bool on)
+{
+    if (output_.SetVirtualMicrophone(on))
+        return RemoteResult::Ok();
+    return RemoteResult::Fail(RemoteFailure::Playback, on ? "the sound server refused the virtual microphone"
+                                                          : "the virtual microphone could not be removed");
+}
+
+bool CRemoteBoard::OverlappingSounds() const { return output_.Overlap(); }
+
+void CRemoteBoard::SetOverlappingSounds(bool on) { output_.SetOverlap(on); }
+
+void CRemoteBoard::OnOutputChanged(const std::string& device) { service_->OutputChanged(device); }
+
+void CRemoteBoard::OnVirtualMicrophoneChanged(bool on) { service_->VirtualMicrophoneChanged(on); }
+
+void CRemoteBoard::OnOverlapChanged(bool on) { service_->OverlappingSoundsChanged(on); }
 
 void CRemoteBoard::OnPlaybackStarted(int id) { service_->PlaybackStarted(static_cast<std::uint32_t>(id)); }
 

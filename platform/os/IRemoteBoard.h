@@ -49,6 +49,12 @@ struct RemoteSound {
     std::string hotkey;         // the hotkey's text, empty when it has none
 };
 
+// One output of the sound server, for ListOutputs.
+struct RemoteOutput {
+    std::string name;        // the server's name, as the Output property takes it
+    std::string description; // as the tray menu shows it
+};
+
 class IRemoteBoard {
 public:
     virtual ~IRemoteBoard() = default;
@@ -72,6 +78,20 @@ public:
     virtual void SetHotkeysEnabled(bool on) = 0;
     // The id of the sound that plays, 0 when none does.
     virtual std::uint32_t Playing() const = 0;
+
+    // The sound server's outputs, in its order.
+    virtual std::vector<RemoteOutput> ListOutputs() = 0;
+    // The chosen output's name; empty for the system default.
+    virtual std::string Output() const = 0;
+    // As the tray menu's "Output": applied and saved. A name the server does
+    // not have fails with InvalidArgs; empty chooses the system default.
+    [[nodiscard]] virtual RemoteResult SetOutput(std::string_view name) = 0;
+    virtual bool VirtualMicrophone() const = 0;
+    // As the tray menu's item: applied and saved; Playback when the sound
+    // server refuses.
+    [[nodiscard]] virtual RemoteResult SetVirtualMicrophone(bool on) = 0;
+    virtual bool OverlappingSounds() const = 0;
+    virtual void SetOverlappingSounds(bool on) = 0;
 };
 
 } // namespace jt6os
