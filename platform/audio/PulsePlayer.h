@@ -35,15 +35,28 @@ struct PlayerCounters {
 
 // The audio player on the sound server's own API (libpulse's threaded main
 // loop; PulseAudio, and PipeWire through pipewire-pulse). libpulse is loaded on
-// the first start, and the server connection is made then. Each start opens a
-// playback stream (stereo float at 48 kHz) that the clip is written into as
-// the server asks; when the clip has played out the stream is closed, so that
-// between sounds nothing runs and nothing wakes. A stop or a new clip replaces
-// what the server still holds of the clip with a short fade from the sample it
-// is about to play. When the server goes away the streams and the connection
-// are dropped; the next start connects again. One player serves the process;
-// every call comes from the same thread.
-class PulsePlayer final : public QVAudio {
+// the first start (or routing call), and the server connection is made then.
+// Each start opens a playback stream (stereo float at 48 kHz) that the clip is
+// written into as the server asks; when the clip has played out the stream is
+// closed, so that between sounds nothing runs and nothing wakes. A stop or a
+// new clip replaces what the server still holds of the clip with a short fade
+// from the sample it is about to play. When the server goes away the streams
+// and the connection are dropped; the next start connects again. One player
+// serves the process; every call comes from the same thread.
+//
+// Routing: the connection follows the server's outputs (sink events). When
+// clips overlap, a start while clips play is mixed into their stream from the
+// first frame the sink may still take (the server's copy is written over, as
+// for a stop), through ClipMix's limiter; a stream that has drained its end
+// takes no more and the next start opens another. The virtual microphone is
+// three modules at the server: a null sink "jt6_vmic_mix" that every start
+// also plays into, in a stream of its own (the output's stream is not
+// delayed), a loopback of the default input into it, and the source
+// "jt6_vmic" ("VELKOR JT6 Mic") on its monitor. Modules whose arguments name
+// that sink, whoever loaded them, are unloaded before new ones are made; this
+// player's are unloaded when it is turned off and when the player goes, and
+// made again on a new connection after the server went away.
+class PulsePlayer final : public QVAudio, public IOutputRouting {
 public:
     explicit PulsePlayer(const PlayerOptions& options = {});
     ~PulsePlayer() override;
@@ -68,7 +81,19 @@ public:
     // Replaces what the server holds of the clip with the fade and returns;
     // nothing of the clip is written after it.
     int StopPlayback() override;
+    // Overlapping clips: the voices still playing an in-place clip take a
+    // copy of it, so that its bytes may go.
     int CloseClip() override;
+    IOutputRouting* Routing() override;
+
+    std::vector<OutputDevice> Outputs() override;
+    void SetOutput(const std::string& sinkName) override;
+    std::string Output() const override;
+    // Stops what plays when the choice changes.
+    void SetOverlap(bool on) override;
+    bool Overlap() const override;
+    [[nodiscard]] bool SetVirtualMicrophone(bool on) override;
+    bool VirtualMicrophone() const override;
 
     PlayerCounters Counters() const;
     // Blocks until no stream is open at the server or `timeout` has passed;
