@@ -56,6 +56,7 @@ struct PulsePlayer::Impl {
         Impl* owner = nullptr;
         pa_stream* stream = nullptr; // null once the stream is closed
         ClipMix mix;                 // read by the loop's thread under the lock
+        uint64_t linger = 0;         // silent frames written after the mix's end
         bool microphone = false;     // feeds the virtual microphone, not the output
         bool ended = false;          // stopped: nothing more is written
         uint64_t written = 0;        // frames in the stream
@@ -101,6 +102,7 @@ struct PulsePlayer::Impl {
     mutable std::mutex streamsMutex;
     mutable std::condition_variable streamsChanged;
     int streams = 0;
+    std::vector<OutputDevice> outputsShown; // the outputs, for WaitForOutputs
 
     class Lock {
     public:
@@ -270,6 +272,11 @@ struct PulsePlayer::Impl {
         if (eol > 0) {
             d->outputs = std::move(d->listing);
             ++d->outputsSeen;
+            {
+                std::lock_guard lock(d->streamsMutex);
+                d->outputsShown = d->outputs;
+            }
+            d->streamsChanged.notify_all();
         }
         d->listing.clear();
         if (d->listAgain) {
@@ -465,7 +472,7 @@ struct PulsePlayer::Impl {
             return;
         const float left = gainLeft.load(std::memory_order_relaxed);
         const float right = gainRight.load(std::memory_order_relaxed);
-        const uint64_t end = v.mix.End();
+        const uint64_t end = v.mix.End() + v.linger;
         std::size_t todo = std::min<uint64_t>(frames, end > v.written ? end - v.written : 0);
         while (todo > 0) {
             void* buffer = nullptr;
@@ -484,7 +491,7 @@ struct PulsePlayer::Impl {
             v.written += count;
             todo -= count;
         }
-        if (v.written >= v.mix.End())
+        if (v.written >= end)
             drain(v);
     }
 
@@ -582,6 +589,11 @@ struct PulsePlayer::Impl {
         v.stream = stream;
         v.microphone = microphone;
         v.mix.Add(clip, 0);
+        // Overlapping clips: silence as long as the server holds follows the
+        // last sound, so that a clip that starts just after it still joins
+        // the stream (and its limiter) rather than opening another.
+        if (overlap)
+            v.linger = framesIn(2 * options.request + options.mixAhead);
         countStreams(1);
         pa.pa_stream_set_state_callback(stream, &Impl::onStreamState, &v);
         pa.pa_stream_set_write_callback(stream, &Impl::onWrite, &v);
@@ -618,7 +630,10 @@ struct PulsePlayer::Impl {
             for (Voice& v : voices)
                 if (v.microphone == microphone && join(v))
                     return true;
-        return startVoice(sink, microphone);
+        if (startVoice(sink, microphone))
+            return true;
+        // The chosen output went since the last list arrived.
+        return sink && !microphone && ready() && startVoice(nullptr, false);
     }
 
     void fadeAll()
@@ -803,6 +818,13 @@ PlayerCounters PulsePlayer::Counters() const
     std::lock_guard lock(d_->streamsMutex);
     c.streams = d_->streams;
     return c;
+}
+
+bool PulsePlayer::WaitForOutputs(const std::function<bool(const std::vector<OutputDevice>&)>& done,
+                                 std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(d_->streamsMutex);
+    return d_->streamsChanged.wait_for(lock, timeout, [&] { return done(d_->outputsShown); });
 }
 
 bool PulsePlayer::WaitUntilIdle(std::chrono::milliseconds timeout) const

@@ -23,6 +23,11 @@ namespace jt6test {
 class SinkRecorder {
 public:
     explicit SinkRecorder(std::string sink = defaultSink(), std::size_t fragmentFrames = 960);
+    // Records an input device (a source) instead of a sink's monitor.
+    struct Source {
+        std::string name;
+    };
+    explicit SinkRecorder(Source source, std::size_t fragmentFrames = 960);
     ~SinkRecorder();
     SinkRecorder(const SinkRecorder&) = delete;
     SinkRecorder& operator=(const SinkRecorder&) = delete;
@@ -47,7 +52,7 @@ public:
 private:
     void run();
 
-    std::string sink_;
+    std::string source_;
     std::size_t fragmentFrames_;
     pa_simple* stream_ = nullptr;
     std::atomic<bool> running_{false};
