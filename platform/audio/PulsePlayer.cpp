@@ -57,6 +57,7 @@ struct PulsePlayer::Impl {
         pa_stream* stream = nullptr; // null once the stream is closed
         ClipMix mix;                 // read by the loop's thread under the lock
         uint64_t linger = 0;         // silent frames written after the mix's end
+        double nsPerFrame = 0;       // what rendering a frame took lately
         bool microphone = false;     // feeds the virtual microphone, not the output
         bool ended = false;          // stopped: nothing more is written
         uint64_t written = 0;        // frames in the stream
@@ -480,7 +481,11 @@ struct PulsePlayer::Impl {
             if (pa.pa_stream_begin_write(v.stream, &buffer, &bytes) < 0 || !buffer || bytes < kFrameBytes)
                 break;
             const std::size_t count = std::min(todo, bytes / kFrameBytes);
+            const int64_t began = nowNs();
             v.mix.Render(v.written, count, left, right, static_cast<float*>(buffer));
+            // What rendering costs here, slow estimates kept longest.
+            const double cost = double(nowNs() - began) / double(count);
+            v.nsPerFrame = std::max(cost, 0.75 * v.nsPerFrame);
             if (pa.pa_stream_write(v.stream, buffer, count * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
                 break;
             if (!v.microphone) {
@@ -523,17 +528,20 @@ struct PulsePlayer::Impl {
         // mixed before is played. Blocks it may take before the new samples
         // reach it (counting the time since the server's answer, the way back
         // and a margin for a busy machine) play as they are and the change
-        // starts after them: a stop a block later rather than a click.
+        // starts after them: a stop a block later rather than a click. Twice
+        // what rendering the span took lately is counted too, as a slow
+        // machine (or a mix through the limiter) takes a while over it.
         timeval now{};
         ::gettimeofday(&now, nullptr);
         const int64_t answeredUs = (int64_t(now.tv_sec) - timing->timestamp.tv_sec) * 1000000
                                    + (int64_t(now.tv_usec) - timing->timestamp.tv_usec);
+        const uint64_t from = std::min<uint64_t>(uint64_t(timing->read_index) / kFrameBytes, v.written);
+        const auto renderUs = static_cast<int64_t>(2 * v.nsPerFrame * double(v.written - from + ahead) / 1000);
         const int64_t blockUs = std::max<int64_t>(1, static_cast<int64_t>(timing->configured_sink_usec));
-        const int64_t late = answeredUs + 2 * static_cast<int64_t>(timing->transport_usec) + kMarginUs
+        const int64_t late = answeredUs + 2 * static_cast<int64_t>(timing->transport_usec) + kMarginUs + renderUs
                              - static_cast<int64_t>(timing->sink_usec);
         const uint64_t blocks = late < 0 ? 0 : 1 + uint64_t(late / blockUs);
         const uint64_t hold = blocks * framesIn(std::chrono::microseconds(blockUs));
-        const uint64_t from = std::min<uint64_t>(uint64_t(timing->read_index) / kFrameBytes, v.written);
         change(v.mix, from + hold);
         const uint64_t count = std::max(v.written, from + hold + ahead) - from;
         std::vector<float> samples(count * 2);

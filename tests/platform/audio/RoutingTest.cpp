@@ -177,15 +177,14 @@ TEST_F(Routing, OverlappingClipsBothSoundBelowFullScaleAndStopEndsThemAll)
     const jt6test::ClipMatch one = jt6test::MatchClip(rec, first, 1.0, 0, 200 * kPerMs);
     ASSERT_TRUE(one.found);
     EXPECT_GT(one.correlation, 0.98);
-    // The second plays whole: found by its end, which sounds alone, and its
-    // beginning is there too, with the first tone sounding beside it.
-    const std::vector<int16_t> secondTail(second.begin() + 600 * kPerMs, second.end());
-    std::size_t tailAt = 0;
-    EXPECT_GT(jt6test::bestCorrelation(rec, secondTail, joined + 600 * kPerMs, joined + 900 * kPerMs, tailAt), 0.98);
-    const std::size_t at = tailAt - 600 * kPerMs;
-    std::size_t lag = 0;
+    // The second plays whole: its beginning, where the first tone sounds
+    // beside it, places it roughly; its end, which sounds alone, exactly.
     const std::vector<int16_t> head(second.begin(), second.begin() + 100 * kPerMs);
-    EXPECT_GT(jt6test::bestCorrelation(rec, head, at, at, lag), 0.6);
+    std::size_t at = 0;
+    EXPECT_GT(jt6test::bestCorrelation(rec, head, joined, joined + 200 * kPerMs, at), 0.6);
+    const std::vector<int16_t> secondTail(second.begin() + 600 * kPerMs, second.end());
+    std::size_t lag = 0;
+    EXPECT_GT(jt6test::bestCorrelation(rec, secondTail, at + 598 * kPerMs, at + 602 * kPerMs, lag), 0.98);
     const std::size_t firstTailAt = one.at - one.clipAt + 400 * kPerMs;
     ASSERT_GT(firstTailAt, at) << "the first clip ended before the second began";
     const std::vector<int16_t> firstTail(first.begin() + 400 * kPerMs, first.end());
