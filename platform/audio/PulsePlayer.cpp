@@ -35,6 +35,8 @@ float gainFor(int volume)
     return static_cast<float>((std::pow(10.0, v / 100.0) - 1.0) / 9.0);
 }
 
+// How long the first call for the outputs waits for the server's list.
+constexpr std::chrono::milliseconds kFirstListWait{250};
 // How many clips sound at once at most when they overlap.
 constexpr std::size_t kMaxVoices = 8;
 // The virtual microphone's devices at the server.
@@ -132,6 +134,33 @@ struct PulsePlayer::Impl {
         const bool done = pa.pa_operation_get_state(op) == PA_OPERATION_DONE;
         pa.pa_operation_unref(op);
         return done;
+    }
+
+    static void onTimer(pa_mainloop_api*, pa_time_event*, const timeval*, void* user)
+    {
+        auto* timer = static_cast<std::pair<Impl*, bool>*>(user);
+        timer->second = true;
+        timer->first->signal();
+    }
+
+    // Waits until `done` holds or `timeout` has passed. Caller holds the lock.
+    template <class Done>
+    void waitFor(std::chrono::milliseconds timeout, Done done)
+    {
+        if (done())
+            return;
+        std::pair<Impl*, bool> timer{this, false};
+        timeval at{};
+        ::gettimeofday(&at, nullptr);
+        const int64_t us = int64_t(at.tv_usec) + timeout.count() * 1000;
+        at.tv_sec += static_cast<time_t>(us / 1000000);
+        at.tv_usec = static_cast<suseconds_t>(us % 1000000);
+        pa_mainloop_api* api = pa.pa_threaded_mainloop_get_api(loop);
+        pa_time_event* event = api->time_new(api, &at, &Impl::onTimer, &timer);
+        while (event && !timer.second && !done())
+            wait();
+        if (event)
+            api->time_free(event);
     }
 
     void countStreams(int change)
@@ -771,8 +800,7 @@ std::vector<OutputDevice> PulsePlayer::Outputs()
     Impl::Lock lock(*d_);
     if (!d_->ensureContext())
         return {};
-    while (d_->outputsSeen == 0 && d_->listingRunning && d_->ready())
-        d_->wait();
+    d_->waitFor(kFirstListWait, [this] { return d_->outputsSeen > 0 || !d_->listingRunning || !d_->ready(); });
     return d_->outputs;
 }
 
