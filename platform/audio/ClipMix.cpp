@@ -30,7 +30,7 @@ void ClipMix::Add(std::shared_ptr<const PlayableClip> clip, uint64_t at)
 void ClipMix::FadeAll(uint64_t at, uint64_t ramp)
 {
     for (Part& p : parts_)
-        if (p.SoundingAt(at)) {
+        if (p.LiveAt(at)) {
             p.fadeAt = at;
             p.ramp = ramp;
         }

@@ -25,12 +25,12 @@ public:
 
     // Places `clip` so that its first frame plays at stream frame `at`.
     void Add(std::shared_ptr<const PlayableClip> clip, uint64_t at);
-    // Ends every part that still sounds at `at` with a fade of `ramp` frames
+    // Ends every part that still sounds at `at`, or begins later, with a fade of `ramp` frames
     // from there: the part fades to silence and plays no more.
     void FadeAll(uint64_t at, uint64_t ramp);
     // Fades the part that began first among those sounding at `at`, as FadeAll.
     void FadeOldest(uint64_t at, uint64_t ramp);
-    // How many parts still sound at stream frame `at`.
+    // How many parts sound at stream frame `at` (have begun and not ended).
     std::size_t SoundingAt(uint64_t at) const;
     // The stream frame after the last one that carries sound.
     uint64_t End() const;
@@ -52,7 +52,9 @@ private:
         uint64_t ramp = 0;                // frames of the fade
         uint64_t End() const;             // stream frame after its last sound
         float Gain(uint64_t frame) const; // the fade's gain at a stream frame
-        bool SoundingAt(uint64_t at) const { return at < End() && fadeAt > at; }
+        // Not ended at `at` (it may begin later).
+        bool LiveAt(uint64_t at) const { return at < End() && fadeAt > at; }
+        bool SoundingAt(uint64_t at) const { return start <= at && LiveAt(at); }
     };
 
     void Sum(uint64_t from, std::size_t count, float left, float right, float* out) const;

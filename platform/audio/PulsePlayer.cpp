@@ -35,6 +35,8 @@ float gainFor(int volume)
     return static_cast<float>((std::pow(10.0, v / 100.0) - 1.0) / 9.0);
 }
 
+// How long the first call for the outputs waits for the server's list.
+constexpr std::chrono::milliseconds kFirstListWait{250};
 // How many clips sound at once at most when they overlap.
 constexpr std::size_t kMaxVoices = 8;
 // The virtual microphone's devices at the server.
@@ -56,6 +58,8 @@ struct PulsePlayer::Impl {
         Impl* owner = nullptr;
         pa_stream* stream = nullptr; // null once the stream is closed
         ClipMix mix;                 // read by the loop's thread under the lock
+        uint64_t linger = 0;         // silent frames written after the mix's end
+        double nsPerFrame = 0;       // what rendering a frame took lately
         bool microphone = false;     // feeds the virtual microphone, not the output
         bool ended = false;          // stopped: nothing more is written
         uint64_t written = 0;        // frames in the stream
@@ -101,6 +105,7 @@ struct PulsePlayer::Impl {
     mutable std::mutex streamsMutex;
     mutable std::condition_variable streamsChanged;
     int streams = 0;
+    std::vector<OutputDevice> outputsShown; // the outputs, for WaitForOutputs
 
     class Lock {
     public:
@@ -129,6 +134,33 @@ struct PulsePlayer::Impl {
         const bool done = pa.pa_operation_get_state(op) == PA_OPERATION_DONE;
         pa.pa_operation_unref(op);
         return done;
+    }
+
+    static void onTimer(pa_mainloop_api*, pa_time_event*, const timeval*, void* user)
+    {
+        auto* timer = static_cast<std::pair<Impl*, bool>*>(user);
+        timer->second = true;
+        timer->first->signal();
+    }
+
+    // Waits until `done` holds or `timeout` has passed. Caller holds the lock.
+    template <class Done>
+    void waitFor(std::chrono::milliseconds timeout, Done done)
+    {
+        if (done())
+            return;
+        std::pair<Impl*, bool> timer{this, false};
+        timeval at{};
+        ::gettimeofday(&at, nullptr);
+        const int64_t us = int64_t(at.tv_usec) + timeout.count() * 1000;
+        at.tv_sec += static_cast<time_t>(us / 1000000);
+        at.tv_usec = static_cast<suseconds_t>(us % 1000000);
+        pa_mainloop_api* api = pa.pa_threaded_mainloop_get_api(loop);
+        pa_time_event* event = api->time_new(api, &at, &Impl::onTimer, &timer);
+        while (event && !timer.second && !done())
+            wait();
+        if (event)
+            api->time_free(event);
     }
 
     void countStreams(int change)
@@ -270,6 +302,11 @@ struct PulsePlayer::Impl {
         if (eol > 0) {
             d->outputs = std::move(d->listing);
             ++d->outputsSeen;
+            {
+                std::lock_guard lock(d->streamsMutex);
+                d->outputsShown = d->outputs;
+            }
+            d->streamsChanged.notify_all();
         }
         d->listing.clear();
         if (d->listAgain) {
@@ -465,7 +502,7 @@ struct PulsePlayer::Impl {
             return;
         const float left = gainLeft.load(std::memory_order_relaxed);
         const float right = gainRight.load(std::memory_order_relaxed);
-        const uint64_t end = v.mix.End();
+        const uint64_t end = v.mix.End() + v.linger;
         std::size_t todo = std::min<uint64_t>(frames, end > v.written ? end - v.written : 0);
         while (todo > 0) {
             void* buffer = nullptr;
@@ -473,7 +510,11 @@ struct PulsePlayer::Impl {
             if (pa.pa_stream_begin_write(v.stream, &buffer, &bytes) < 0 || !buffer || bytes < kFrameBytes)
                 break;
             const std::size_t count = std::min(todo, bytes / kFrameBytes);
+            const int64_t began = nowNs();
             v.mix.Render(v.written, count, left, right, static_cast<float*>(buffer));
+            // What rendering costs here, slow estimates kept longest.
+            const double cost = double(nowNs() - began) / double(count);
+            v.nsPerFrame = std::max(cost, 0.75 * v.nsPerFrame);
             if (pa.pa_stream_write(v.stream, buffer, count * kFrameBytes, nullptr, 0, PA_SEEK_RELATIVE) < 0)
                 break;
             if (!v.microphone) {
@@ -484,7 +525,7 @@ struct PulsePlayer::Impl {
             v.written += count;
             todo -= count;
         }
-        if (v.written >= v.mix.End())
+        if (v.written >= end)
             drain(v);
     }
 
@@ -516,17 +557,20 @@ struct PulsePlayer::Impl {
         // mixed before is played. Blocks it may take before the new samples
         // reach it (counting the time since the server's answer, the way back
         // and a margin for a busy machine) play as they are and the change
-        // starts after them: a stop a block later rather than a click.
+        // starts after them: a stop a block later rather than a click. Twice
+        // what rendering the span took lately is counted too, as a slow
+        // machine (or a mix through the limiter) takes a while over it.
         timeval now{};
         ::gettimeofday(&now, nullptr);
         const int64_t answeredUs = (int64_t(now.tv_sec) - timing->timestamp.tv_sec) * 1000000
                                    + (int64_t(now.tv_usec) - timing->timestamp.tv_usec);
+        const uint64_t from = std::min<uint64_t>(uint64_t(timing->read_index) / kFrameBytes, v.written);
+        const auto renderUs = static_cast<int64_t>(2 * v.nsPerFrame * double(v.written - from + ahead) / 1000);
         const int64_t blockUs = std::max<int64_t>(1, static_cast<int64_t>(timing->configured_sink_usec));
-        const int64_t late = answeredUs + 2 * static_cast<int64_t>(timing->transport_usec) + kMarginUs
+        const int64_t late = answeredUs + 2 * static_cast<int64_t>(timing->transport_usec) + kMarginUs + renderUs
                              - static_cast<int64_t>(timing->sink_usec);
         const uint64_t blocks = late < 0 ? 0 : 1 + uint64_t(late / blockUs);
         const uint64_t hold = blocks * framesIn(std::chrono::microseconds(blockUs));
-        const uint64_t from = std::min<uint64_t>(uint64_t(timing->read_index) / kFrameBytes, v.written);
         change(v.mix, from + hold);
         const uint64_t count = std::max(v.written, from + hold + ahead) - from;
         std::vector<float> samples(count * 2);
@@ -582,6 +626,11 @@ struct PulsePlayer::Impl {
         v.stream = stream;
         v.microphone = microphone;
         v.mix.Add(clip, 0);
+        // Overlapping clips: silence as long as the server holds follows the
+        // last sound, so that a clip that starts just after it still joins
+        // the stream (and its limiter) rather than opening another.
+        if (overlap)
+            v.linger = framesIn(2 * options.request + options.mixAhead);
         countStreams(1);
         pa.pa_stream_set_state_callback(stream, &Impl::onStreamState, &v);
         pa.pa_stream_set_write_callback(stream, &Impl::onWrite, &v);
@@ -618,7 +667,10 @@ struct PulsePlayer::Impl {
             for (Voice& v : voices)
                 if (v.microphone == microphone && join(v))
                     return true;
-        return startVoice(sink, microphone);
+        if (startVoice(sink, microphone))
+            return true;
+        // The chosen output went since the last list arrived.
+        return sink && !microphone && ready() && startVoice(nullptr, false);
     }
 
     void fadeAll()
@@ -748,8 +800,7 @@ std::vector<OutputDevice> PulsePlayer::Outputs()
     Impl::Lock lock(*d_);
     if (!d_->ensureContext())
         return {};
-    while (d_->outputsSeen == 0 && d_->listingRunning && d_->ready())
-        d_->wait();
+    d_->waitFor(kFirstListWait, [this] { return d_->outputsSeen > 0 || !d_->listingRunning || !d_->ready(); });
     return d_->outputs;
 }
 
@@ -803,6 +854,13 @@ PlayerCounters PulsePlayer::Counters() const
     std::lock_guard lock(d_->streamsMutex);
     c.streams = d_->streams;
     return c;
+}
+
+bool PulsePlayer::WaitForOutputs(const std::function<bool(const std::vector<OutputDevice>&)>& done,
+                                 std::chrono::milliseconds timeout) const
+{
+    std::unique_lock lock(d_->streamsMutex);
+    return d_->streamsChanged.wait_for(lock, timeout, [&] { return done(d_->outputsShown); });
 }
 
 bool PulsePlayer::WaitUntilIdle(std::chrono::milliseconds timeout) const

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace libQVAudio {
@@ -47,8 +48,9 @@ struct PlayerCounters {
 // Routing: the connection follows the server's outputs (sink events). When
 // clips overlap, a start while clips play is mixed into their stream from the
 // first frame the sink may still take (the server's copy is written over, as
-// for a stop), through ClipMix's limiter; a stream that has drained its end
-// takes no more and the next start opens another. The virtual microphone is
+// for a stop), through ClipMix's limiter; the stream stays open with silence
+// for as long as the server holds after the last sound, then closes, and the
+// next start opens another. The virtual microphone is
 // three modules at the server: a null sink "jt6_vmic_mix" that every start
 // also plays into, in a stream of its own (the output's stream is not
 // delayed), a loopback of the default input into it, and the source
@@ -99,6 +101,10 @@ public:
     // Blocks until no stream is open at the server or `timeout` has passed;
     // true when none is.
     bool WaitUntilIdle(std::chrono::milliseconds timeout) const;
+    // Blocks until `done` holds for the outputs last received (asked again as
+    // each list arrives) or `timeout` has passed; true when it held.
+    bool WaitForOutputs(const std::function<bool(const std::vector<OutputDevice>&)>& done,
+                        std::chrono::milliseconds timeout) const;
     // The server's index of the player's connection (pactl list clients), or
     // -1 when not connected.
     long ClientIndex() const;
