@@ -665,8 +665,11 @@ struct PulsePlayer::Impl {
     {
         if (overlap)
             for (Voice& v : voices)
-                if (v.microphone == microphone && join(v))
+                if (v.microphone == microphone && join(v)) {
+                    if (!microphone)
+                        firstFrameNs.store(nowNs(), std::memory_order_relaxed);
                     return true;
+                }
         if (startVoice(sink, microphone))
             return true;
         // The chosen output went since the last list arrived.

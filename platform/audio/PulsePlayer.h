@@ -28,8 +28,9 @@ struct PlayerOptions {
 // What the player has done so far; for tests and benchmarks.
 struct PlayerCounters {
     uint64_t clipFrames = 0; // clip frames handed to the server since creation
-    // When the first frames of the latest start were handed to the server; the
-    // epoch while they have not been.
+    // When the first frames of the latest start were handed to the server (for
+    // a clip that joins overlapping ones, when the mix with it was); the epoch
+    // while they have not been.
     std::chrono::steady_clock::time_point firstFrameAt{};
     int streams = 0; // playback streams open at the server
 };
