@@ -6,12 +6,14 @@
 class IUserSounds;
 namespace SOUI {
 class SHostWnd;
-}
+class SMenu;
+} // namespace SOUI
 
 // What the main window asks of the sound board it shows (the board
 // controller). Every call comes from the UI thread, in the main window's life:
-// Start once after the window exists, then events, commands and timers, then
-// TearDown first thing in the close path.
+// Start once after the window exists, then events, commands and timers
+// (AfterShown once the window has shown), then TearDown first thing in the
+// close path.
 class IMainBoard {
 public:
     virtual ~IMainBoard() = default;
@@ -27,4 +29,9 @@ public:
     virtual bool OnTimer(SOUI::UINT_PTR id) = 0;
     // Where files dropped on the window go; null for a board without them.
     virtual IUserSounds* UserSounds() = 0;
+    // The tray menu is loaded and about to show: the board adds its items.
+    virtual void PrepareTrayMenu(SOUI::SMenu& menu) { (void)menu; }
+    // The window has shown (or the program runs hidden) and the loop runs:
+    // what would slow down the first paint starts now.
+    virtual void AfterShown() {}
 };

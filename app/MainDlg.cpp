@@ -95,6 +95,7 @@ void CMainDlg::OnInitDialog()
     shell_.mainWindow = this;
     if (board_)
         board_->Start(*this);
+    SetTimer(kShownTimer, kShownMs);
 }
 
 void CMainDlg::OnAddTray()
@@ -125,6 +126,12 @@ void CMainDlg::OnTimer(UINT_PTR id)
         SetWindowPos(HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE);
         return;
     }
+    if (id == kShownTimer) {
+        KillTimer(kShownTimer);
+        if (board_)
+            board_->AfterShown();
+        return;
+    }
     if (board_)
         board_->OnTimer(id);
 }
@@ -148,9 +155,11 @@ void CMainDlg::OpenTrayMenu()
     SMenu menu;
     if (!menu.LoadMenu(kTrayMenu))
         return;
+    if (board_)
+        board_->PrepareTrayMenu(menu);
     SetForegroundWindow();
     const CPoint pt = GetCursorPos();
-    // The chosen item comes back as WM_COMMAND 7 or 10.
+    // The chosen item comes back as WM_COMMAND: 7 or 10, or one of the board's.
     menu.TrackPopupMenu(0, pt.x, pt.y, GetHwnd());
 }
 

@@ -20,16 +20,19 @@ struct SDroppedFiles;
 // notification area; WM_CLOSE runs the close path; WM_COMMAND acts only
 // with notification code 0 (7 shows the window, 10 closes it) and goes to the
 // board with its id and code; WM_TIMER 1011 ends the start-up "always on top",
-// other timers go to the board; WM_DEVICECHANGE goes to the device presence
-// logic; the tray callback toggles the window (left click) or opens the tray
-// menu (right click). Files dropped on the window (WM_DROPFILES) are added to
-// the board's own sounds.
+// WM_TIMER 1012, 300 ms after the start, tells the board that the window has
+// shown; other timers go to the board; WM_DEVICECHANGE goes to the device
+// presence logic; the tray callback toggles the window (left click) or opens
+// the tray menu (right click), with the board's items added. Files dropped on
+// the window (WM_DROPFILES) are added to the board's own sounds.
 class CMainDlg : public SOUI::SHostWnd {
 public:
     static constexpr const char* kLayout = "LAYOUT:XML_MAINWND";
     static constexpr const char* kTrayMenu = "smenu:menu_tray";
     static constexpr SOUI::UINT_PTR kTopmostTimer = 1011;
     static constexpr unsigned kTopmostMs = 500;
+    static constexpr SOUI::UINT_PTR kShownTimer = 1012;
+    static constexpr unsigned kShownMs = 300;
     static constexpr unsigned kCloseAnimationMs = 200;
     static constexpr unsigned kCmdShowWindow = 7;
     static constexpr unsigned kCmdExit = 10;

@@ -50,6 +50,7 @@ int RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignals
 {
     auto board = std::make_unique<CShellBoard>(shell, TheSoundBoardState());
     CUIEventHandler& controller = board->Controller();
+    COutputControl& output = board->Output();
     CMainDlg window(shell, std::move(board));
     if (!window.Create())
         return kStartFailed;
@@ -81,7 +82,7 @@ int RunMainWindowCycle(ShellState& shell, bool hidden, jt6os::TerminationSignals
     }
 
     int code = 0;
-    CRemoteBoard remote(shell, TheSoundBoardState(), controller, window.GetHwnd());
+    CRemoteBoard remote(shell, TheSoundBoardState(), controller, output, window.GetHwnd());
     // Without the session bus (logged) the board is only controlled by hand.
     (void)remote.Publish();
     if (!playAtStart.empty()) {

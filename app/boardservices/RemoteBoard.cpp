@@ -41,13 +41,18 @@ int FindUserSoundId(const UserSoundList& sounds, std::string_view name)
 
 } // namespace
 
-CRemoteBoard::CRemoteBoard(ShellState& shell, SoundBoardState& board, CUIEventHandler& controller, SOUI::HWND mainWnd)
-    : shell_(shell), board_(board), controller_(controller), keyLoader_(shell, board)
+CRemoteBoard::CRemoteBoard(ShellState& shell, SoundBoardState& board, CUIEventHandler& controller,
+                           COutputControl& output, SOUI::HWND mainWnd)
+    : shell_(shell), board_(board), controller_(controller), output_(output), keyLoader_(shell, board)
 {
     keyLoader_.Bind(mainWnd);
 }
 
-CRemoteBoard::~CRemoteBoard() { controller_.SetListener(nullptr); }
+CRemoteBoard::~CRemoteBoard()
+{
+    controller_.SetListener(nullptr);
+    output_.SetListener(nullptr);
+}
 
 bool CRemoteBoard::Publish()
 {
@@ -56,6 +61,7 @@ bool CRemoteBoard::Publish()
         return false;
     service_ = std::move(service);
     controller_.SetListener(this);
+    output_.SetListener(this);
     return true;
 }
 
@@ -152,6 +158,49 @@ void CRemoteBoard::AddSound(std::string path, AddSoundDone done)
             done(RemoteResult::Ok(), added[0].id);
     });
 }
+
+std::vector<jt6os::RemoteOutput> CRemoteBoard::ListOutputs()
+{
+    std::vector<jt6os::RemoteOutput> outputs;
+    for (const libQVAudio::OutputDevice& device : output_.Outputs())
+        outputs.push_back({device.name, device.description});
+    return outputs;
+}
+
+std::string CRemoteBoard::Output() const { return output_.Output(); }
+
+RemoteResult CRemoteBoard::SetOutput(std::string_view name)
+{
+    if (!name.empty()) {
+        const std::vector<libQVAudio::OutputDevice> outputs = output_.Outputs();
+        if (std::none_of(outputs.begin(), outputs.end(),
+                         [&](const libQVAudio::OutputDevice& device) { return device.name == name; }))
+            return RemoteResult::Fail(RemoteFailure::InvalidArgs,
+                                      "the sound server has no output called \"" + std::string(name) + "\"");
+    }
+    output_.SetOutput(std::string(name));
+    return RemoteResult::Ok();
+}
+
+bool CRemoteBoard::VirtualMicrophone() const { return output_.VirtualMicrophone(); }
+
+RemoteResult CRemoteBoard::SetVirtualMicrophone(bool on)
+{
+    if (output_.SetVirtualMicrophone(on))
+        return RemoteResult::Ok();
+    return RemoteResult::Fail(RemoteFailure::Playback, on ? "the sound server refused the virtual microphone"
+                                                          : "the virtual microphone could not be removed");
+}
+
+bool CRemoteBoard::OverlappingSounds() const { return output_.Overlap(); }
+
+void CRemoteBoard::SetOverlappingSounds(bool on) { output_.SetOverlap(on); }
+
+void CRemoteBoard::OnOutputChanged(const std::string& device) { service_->OutputChanged(device); }
+
+void CRemoteBoard::OnVirtualMicrophoneChanged(bool on) { service_->VirtualMicrophoneChanged(on); }
+
+void CRemoteBoard::OnOverlapChanged(bool on) { service_->OverlappingSoundsChanged(on); }
 
 void CRemoteBoard::OnPlaybackStarted(int id) { service_->PlaybackStarted(static_cast<std::uint32_t>(id)); }
 

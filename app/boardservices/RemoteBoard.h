@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/boardservices/OutputControl.h"
 #include "app/boardservices/ShellKeyLoader.h"
 #include "board/IBoardListener.h"
 #include "platform/core/Messages.h"
@@ -22,10 +23,11 @@ class SessionBusService;
 // drop adds it. Publish puts it on the session bus; from then on every
 // change of the board is announced there. Lives inside the main window's life,
 // on the UI thread.
-class CRemoteBoard final : public jt6os::IRemoteBoard, private IBoardListener {
+class CRemoteBoard final : public jt6os::IRemoteBoard, private IBoardListener, private COutputControl::IListener {
 public:
     // All borrowed; `mainWnd` owns the transfer window and its messages.
-    CRemoteBoard(ShellState& shell, SoundBoardState& board, CUIEventHandler& controller, SOUI::HWND mainWnd);
+    CRemoteBoard(ShellState& shell, SoundBoardState& board, CUIEventHandler& controller, COutputControl& output,
+                 SOUI::HWND mainWnd);
     ~CRemoteBoard() override;
     CRemoteBoard(const CRemoteBoard&) = delete;
     CRemoteBoard& operator=(const CRemoteBoard&) = delete;
@@ -48,12 +50,22 @@ public:
     // Only a regular file goes to the import (a FIFO or a device would hold
     // it up); the board shows its own message for a file it refuses.
     void AddSound(std::string path, AddSoundDone done) override;
+    std::vector<jt6os::RemoteOutput> ListOutputs() override;
+    std::string Output() const override;
+    [[nodiscard]] jt6os::RemoteResult SetOutput(std::string_view name) override;
+    bool VirtualMicrophone() const override;
+    [[nodiscard]] jt6os::RemoteResult SetVirtualMicrophone(bool on) override;
+    bool OverlappingSounds() const override;
+    void SetOverlappingSounds(bool on) override;
 
 private:
     void OnPlaybackStarted(int id) override;
     void OnPlaybackStopped(int id) override;
     void OnVolumeChanged(int volume) override;
     void OnHotkeysEnabledChanged(bool on) override;
+    void OnOutputChanged(const std::string& device) override;
+    void OnVirtualMicrophoneChanged(bool on) override;
+    void OnOverlapChanged(bool on) override;
 
     // The board's own text as the user reads it (translated when the
     // translation is active).
@@ -63,6 +75,7 @@ private:
     ShellState& shell_;
     SoundBoardState& board_;
     CUIEventHandler& controller_;
+    COutputControl& output_;
     CShellKeyLoader keyLoader_;
     std::unique_ptr<jt6os::SessionBusService> service_;
 };

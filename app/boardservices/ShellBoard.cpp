@@ -6,6 +6,7 @@
 #include "board/SoundCatalogue.h"
 #include "platform/os/GlobalHotkeys.h"
 #include "platform/ui/SApplication.h"
+#include "platform/ui/SMenu.h"
 
 using namespace SOUI;
 
@@ -26,11 +27,16 @@ std::string EnglishCaption(const SoundBoardState& board, int id)
 
 } // namespace
 
-CShellBoard::CShellBoard(ShellState& shell, SoundBoardState& board) : tips_(shell), keyLoader_(shell, board)
+CShellBoard::CShellBoard(ShellState& shell, SoundBoardState& board)
+    : board_(board),
+      output_(board.settingsPath, [this](bool make) { return Routing(make); }),
+      outputMenu_(output_),
+      tips_(shell),
+      keyLoader_(shell, board)
 {
     controller_ = std::make_unique<CUIEventHandler>(
         CMainDlg::kLayout, board,
-        BoardServices{prompt_, hotkeyDialog_, tips_, contextMenu_, keyLoader_, clock_, EngineAudioPlayerFactory(),
+        BoardServices{prompt_, hotkeyDialog_, tips_, contextMenu_, keyLoader_, clock_, [this] { return MakePlayer(); },
                       [&board](jt6os::HotkeySink sink) {
                           return jt6os::CreateDescribedGlobalHotkeys(
                               std::move(sink), [&board](int id) { return EnglishCaption(board, id); });
@@ -56,8 +62,36 @@ void CShellBoard::TearDown()
 
 bool CShellBoard::OnBoardEvent(EventArgs& evt) { return controller_->OnBoardEvent(evt); }
 
-void CShellBoard::OnCommand(unsigned id, unsigned code) { controller_->OnCommand(id, code); }
+void CShellBoard::OnCommand(unsigned id, unsigned code)
+{
+    if (code == 0 && outputMenu_.OnCommand(id))
+        return;
+    controller_->OnCommand(id, code);
+}
 
 IUserSounds* CShellBoard::UserSounds() { return &controller_->UserSounds(); }
 
 bool CShellBoard::OnTimer(UINT_PTR id) { return controller_->OnTimer(id); }
+
+void CShellBoard::PrepareTrayMenu(SMenu& menu) { outputMenu_.Prepare(menu); }
+
+void CShellBoard::AfterShown() { output_.Restore(); }
+
+BoardPlayer CShellBoard::MakePlayer()
+{
+    BoardPlayer player = EngineAudioPlayerFactory()();
+    if (player)
+        if (libQVAudio::IOutputRouting* routing = player->Routing())
+            output_.ApplyTo(*routing);
+    return player;
+}
+
+libQVAudio::IOutputRouting* CShellBoard::Routing(bool make)
+{
+    if (!board_.player && make) {
+        board_.player = MakePlayer();
+        if (board_.player)
+            board_.player->SetOutputVolume(board_.volume, board_.volume);
+    }
+    return board_.player ? board_.player->Routing() : nullptr;
+}

@@ -33,6 +33,16 @@ public:
     }
 
     uint32_t Frames() const { return frames_; }
+    // True when the clip reads the caller's bytes.
+    bool InPlace() const { return pcm_ != nullptr; }
+    // The same clip in float samples of its own.
+    PlayableClip Detached() const
+    {
+        std::vector<float> samples(std::size_t(frames_) * channels_);
+        for (std::size_t i = 0; i < samples.size(); ++i)
+            samples[i] = Sample(i / channels_, unsigned(i % channels_));
+        return Owned(std::move(samples), channels_);
+    }
 
     // Writes `count` stereo frames from clip frame `from` on into `out`, the
     // first channel scaled by `left`, the second (the first again for a mono

@@ -41,6 +41,14 @@ namespace libQVAudio {
     X(pa_stream_drain)                                                                                                 \
     X(pa_stream_update_timing_info)                                                                                    \
     X(pa_stream_get_timing_info)                                                                                       \
+    X(pa_context_set_subscribe_callback)                                                                               \
+    X(pa_context_subscribe)                                                                                            \
+    X(pa_context_get_sink_info_list)                                                                                   \
+    X(pa_context_get_server_info)                                                                                      \
+    X(pa_context_get_module_info_list)                                                                                 \
+    X(pa_context_load_module)                                                                                          \
+    X(pa_context_unload_module)                                                                                        \
+    X(pa_operation_get_state)                                                                                          \
     X(pa_operation_unref)
 
 // libpulse, loaded with dlopen at the first playback: a program that never

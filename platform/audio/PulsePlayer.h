@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace libQVAudio {
@@ -27,23 +28,38 @@ struct PlayerOptions {
 // What the player has done so far; for tests and benchmarks.
 struct PlayerCounters {
     uint64_t clipFrames = 0; // clip frames handed to the server since creation
-    // When the first frames of the latest start were handed to the server; the
-    // epoch while they have not been.
+    // When the first frames of the latest start were handed to the server (for
+    // a clip that joins overlapping ones, when the mix with it was); the epoch
+    // while they have not been.
     std::chrono::steady_clock::time_point firstFrameAt{};
     int streams = 0; // playback streams open at the server
 };
 
 // The audio player on the sound server's own API (libpulse's threaded main
 // loop; PulseAudio, and PipeWire through pipewire-pulse). libpulse is loaded on
-// the first start, and the server connection is made then. Each start opens a
-// playback stream (stereo float at 48 kHz) that the clip is written into as
-// the server asks; when the clip has played out the stream is closed, so that
-// between sounds nothing runs and nothing wakes. A stop or a new clip replaces
-// what the server still holds of the clip with a short fade from the sample it
-// is about to play. When the server goes away the streams and the connection
-// are dropped; the next start connects again. One player serves the process;
-// every call comes from the same thread.
-class PulsePlayer final : public QVAudio {
+// the first start (or routing call), and the server connection is made then.
+// Each start opens a playback stream (stereo float at 48 kHz) that the clip is
+// written into as the server asks; when the clip has played out the stream is
+// closed, so that between sounds nothing runs and nothing wakes. A stop or a
+// new clip replaces what the server still holds of the clip with a short fade
+// from the sample it is about to play. When the server goes away the streams
+// and the connection are dropped; the next start connects again. One player
+// serves the process; every call comes from the same thread.
+//
+// Routing: the connection follows the server's outputs (sink events). When
+// clips overlap, a start while clips play is mixed into their stream from the
+// first frame the sink may still take (the server's copy is written over, as
+// for a stop), through ClipMix's limiter; the stream stays open with silence
+// for as long as the server holds after the last sound, then closes, and the
+// next start opens another. The virtual microphone is
+// three modules at the server: a null sink "jt6_vmic_mix" that every start
+// also plays into, in a stream of its own (the output's stream is not
+// delayed), a loopback of the default input into it, and the source
+// "jt6_vmic" ("VELKOR JT6 Mic") on its monitor. Modules whose arguments name
+// that sink, whoever loaded them, are unloaded before new ones are made; this
+// player's are unloaded when it is turned off and when the player goes, and
+// made again on a new connection after the server went away.
+class PulsePlayer final : public QVAudio, public IOutputRouting {
 public:
     explicit PulsePlayer(const PlayerOptions& options = {});
     ~PulsePlayer() override;
@@ -68,12 +84,28 @@ public:
     // Replaces what the server holds of the clip with the fade and returns;
     // nothing of the clip is written after it.
     int StopPlayback() override;
+    // Overlapping clips: the voices still playing an in-place clip take a
+    // copy of it, so that its bytes may go.
     int CloseClip() override;
+    IOutputRouting* Routing() override;
+
+    std::vector<OutputDevice> Outputs() override;
+    void SetOutput(const std::string& sinkName) override;
+    std::string Output() const override;
+    // Stops what plays when the choice changes.
+    void SetOverlap(bool on) override;
+    bool Overlap() const override;
+    [[nodiscard]] bool SetVirtualMicrophone(bool on) override;
+    bool VirtualMicrophone() const override;
 
     PlayerCounters Counters() const;
     // Blocks until no stream is open at the server or `timeout` has passed;
     // true when none is.
     bool WaitUntilIdle(std::chrono::milliseconds timeout) const;
+    // Blocks until `done` holds for the outputs last received (asked again as
+    // each list arrives) or `timeout` has passed; true when it held.
+    bool WaitForOutputs(const std::function<bool(const std::vector<OutputDevice>&)>& done,
+                        std::chrono::milliseconds timeout) const;
     // The server's index of the player's connection (pactl list clients), or
     // -1 when not connected.
     long ClientIndex() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/audio/OutputRouting.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,6 +42,8 @@ public:
     virtual int StopPlayback() = 0;
     // Releases the open clip.
     virtual int CloseClip() = 0;
+    // The player's routing controls; nullptr for a player without them.
+    virtual IOutputRouting* Routing() { return nullptr; }
 };
 
 // Destroys a player made by CreateAudioPlayer.

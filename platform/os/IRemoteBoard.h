@@ -51,6 +51,12 @@ struct RemoteSound {
     std::string hotkey;         // the hotkey's text, empty when it has none
 };
 
+// One output of the sound server, for ListOutputs.
+struct RemoteOutput {
+    std::string name;        // the server's name, as the Output property takes it
+    std::string description; // as the tray menu shows it
+};
+
 class IRemoteBoard {
 public:
     virtual ~IRemoteBoard() = default;
@@ -81,6 +87,19 @@ public:
     // file dialog does; `done` runs on this thread once the import finished
     // (the board stays usable meanwhile).
     virtual void AddSound(std::string path, AddSoundDone done) = 0;
+    // The sound server's outputs, in its order.
+    virtual std::vector<RemoteOutput> ListOutputs() = 0;
+    // The chosen output's name; empty for the system default.
+    virtual std::string Output() const = 0;
+    // As the tray menu's "Output": applied and saved. A name the server does
+    // not have fails with InvalidArgs; empty chooses the system default.
+    [[nodiscard]] virtual RemoteResult SetOutput(std::string_view name) = 0;
+    virtual bool VirtualMicrophone() const = 0;
+    // As the tray menu's item: applied and saved; Playback when the sound
+    // server refuses.
+    [[nodiscard]] virtual RemoteResult SetVirtualMicrophone(bool on) = 0;
+    virtual bool OverlappingSounds() const = 0;
+    virtual void SetOverlappingSounds(bool on) = 0;
 };
 
 } // namespace jt6os

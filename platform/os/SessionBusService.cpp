@@ -14,6 +14,7 @@
 namespace {
 
 using jt6os::RemoteFailure;
+using jt6os::RemoteOutput;
 using jt6os::RemoteResult;
 
 // The list entry of ListSounds on the wire: (ussss).
@@ -38,9 +39,31 @@ const QDBusArgument& operator>>(const QDBusArgument& arg, WireSound& sound)
     return arg;
 }
 
+// The list entry of ListOutputs on the wire: (ss).
+struct WireOutput {
+    QString name, description;
+};
+
+QDBusArgument& operator<<(QDBusArgument& arg, const WireOutput& output)
+{
+    arg.beginStructure();
+    arg << output.name << output.description;
+    arg.endStructure();
+    return arg;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& arg, WireOutput& output)
+{
+    arg.beginStructure();
+    arg >> output.name >> output.description;
+    arg.endStructure();
+    return arg;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(WireSound)
+Q_DECLARE_METATYPE(WireOutput)
 
 namespace jt6os {
 
@@ -68,6 +91,9 @@ const char* const kInterfaceXml = R"xml(  <interface name="com.velkor.jt6.Board"
       <arg name="path" type="s" direction="in"/>
       <arg name="id" type="u" direction="out"/>
     </method>
+    <method name="ListOutputs">
+      <arg name="outputs" type="a(ss)" direction="out"/>
+    </method>
     <property name="Volume" type="u" access="readwrite">
       <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="true"/>
     </property>
@@ -75,6 +101,15 @@ const char* const kInterfaceXml = R"xml(  <interface name="com.velkor.jt6.Board"
       <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="true"/>
     </property>
     <property name="Playing" type="u" access="read">
+      <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="true"/>
+    </property>
+    <property name="Output" type="s" access="readwrite">
+      <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="true"/>
+    </property>
+    <property name="VirtualMicrophone" type="b" access="readwrite">
+      <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="true"/>
+    </property>
+    <property name="OverlappingSounds" type="b" access="readwrite">
       <annotation name="org.freedesktop.DBus.Property.EmitsChangedSignal" value="true"/>
     </property>
     <signal name="PlaybackStarted">
@@ -228,6 +263,12 @@ private:
                                 QString::fromStdString(sound.hotkey)});
             return message.createReply(QVariant::fromValue(list));
         }
+        if (member == QLatin1String("ListOutputs")) {
+            QList<WireOutput> list;
+            for (const RemoteOutput& output : board_.ListOutputs())
+                list.push_back({QString::fromStdString(output.name), QString::fromStdString(output.description)});
+            return message.createReply(QVariant::fromValue(list));
+        }
         if (member == QLatin1String("LoadIntoKey")) {
             if (!HasSignature(message, "su"))
                 return BadArguments(message, "su");
@@ -277,6 +318,12 @@ private:
             return QVariant::fromValue(board_.HotkeysEnabled());
         if (name == QLatin1String("Playing"))
             return QVariant::fromValue(uint(board_.Playing()));
+        if (name == QLatin1String("Output"))
+            return QVariant::fromValue(QString::fromStdString(board_.Output()));
+        if (name == QLatin1String("VirtualMicrophone"))
+            return QVariant::fromValue(board_.VirtualMicrophone());
+        if (name == QLatin1String("OverlappingSounds"))
+            return QVariant::fromValue(board_.OverlappingSounds());
         return {};
     }
 
@@ -290,7 +337,8 @@ private:
                 return BadArguments(message, "s");
             QVariantMap all;
             if (ours)
-                for (const char* name : {"Volume", "HotkeysEnabled", "Playing"})
+                for (const char* name :
+                     {"Volume", "HotkeysEnabled", "Playing", "Output", "VirtualMicrophone", "OverlappingSounds"})
                     all.insert(QString::fromLatin1(name), Property(QString::fromLatin1(name)));
             return message.createReply(all);
         }
@@ -329,6 +377,24 @@ private:
             board_.SetHotkeysEnabled(value.toBool());
             return message.createReply();
         }
+        if (name == QLatin1String("Output")) {
+            if (value.metaType() != QMetaType::fromType<QString>())
+                return message.createErrorReply(
+                    QDBusError::InvalidArgs, QStringLiteral("Output is an output's name (s), empty for the default"));
+            const RemoteResult result = board_.SetOutput(value.toString().toStdString());
+            return result ? message.createReply() : ErrorReply(message, result);
+        }
+        if (name == QLatin1String("VirtualMicrophone") || name == QLatin1String("OverlappingSounds")) {
+            if (value.metaType() != QMetaType::fromType<bool>())
+                return message.createErrorReply(QDBusError::InvalidArgs,
+                                                QStringLiteral("%1 is a boolean (b)").arg(name));
+            if (name == QLatin1String("OverlappingSounds")) {
+                board_.SetOverlappingSounds(value.toBool());
+                return message.createReply();
+            }
+            const RemoteResult result = board_.SetVirtualMicrophone(value.toBool());
+            return result ? message.createReply() : ErrorReply(message, result);
+        }
         if (name == QLatin1String("Playing"))
             return message.createErrorReply(QDBusError::PropertyReadOnly, QStringLiteral("Playing is read-only"));
         return message.createErrorReply(QDBusError::UnknownProperty, QStringLiteral("no property %1").arg(name));
@@ -352,6 +418,8 @@ bool SessionBusService::Register()
 {
     qDBusRegisterMetaType<WireSound>();
     qDBusRegisterMetaType<QList<WireSound>>();
+    qDBusRegisterMetaType<WireOutput>();
+    qDBusRegisterMetaType<QList<WireOutput>>();
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         JT6_OS_ERROR("no session bus (%s); the board cannot be controlled from other programs",
@@ -402,6 +470,24 @@ void SessionBusService::HotkeysEnabledChanged(bool on)
 {
     if (registered_)
         object_->EmitChanged(QStringLiteral("HotkeysEnabled"), QVariant::fromValue(on));
+}
+
+void SessionBusService::OutputChanged(const std::string& name)
+{
+    if (registered_)
+        object_->EmitChanged(QStringLiteral("Output"), QVariant::fromValue(QString::fromStdString(name)));
+}
+
+void SessionBusService::VirtualMicrophoneChanged(bool on)
+{
+    if (registered_)
+        object_->EmitChanged(QStringLiteral("VirtualMicrophone"), QVariant::fromValue(on));
+}
+
+void SessionBusService::OverlappingSoundsChanged(bool on)
+{
+    if (registered_)
+        object_->EmitChanged(QStringLiteral("OverlappingSounds"), QVariant::fromValue(on));
 }
 
 } // namespace jt6os

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // The board on the user's session bus: name "com.velkor.jt6", object
 // "/com/velkor/jt6", interface "com.velkor.jt6.Board" (methods Play, Stop,
-// ListSounds, LoadIntoKey, AddSound; properties Volume, HotkeysEnabled, Playing with
+// ListSounds, LoadIntoKey, AddSound, ListOutputs; properties Volume,
+// HotkeysEnabled, Playing, Output, VirtualMicrophone, OverlappingSounds with
 // PropertiesChanged; signals PlaybackStarted and PlaybackStopped), with
 // introspection data. Only the user's own programs reach the session bus;
 // nothing on the interface runs a command, and the one path it takes
@@ -38,6 +40,9 @@ public:
     void PlaybackStopped(std::uint32_t id);
     void VolumeChanged(std::uint32_t volume);
     void HotkeysEnabledChanged(bool on);
+    void OutputChanged(const std::string& name);
+    void VirtualMicrophoneChanged(bool on);
+    void OverlappingSoundsChanged(bool on);
 
 private:
     class Object;

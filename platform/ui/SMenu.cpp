@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 namespace SOUI {
@@ -51,6 +52,41 @@ std::string ItemText(const pugi::xml_node& item)
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
         text.remove_suffix(1);
     return std::string(text);
+}
+
+// The item with that id in `items` or their sub-menus, depth first.
+template <typename Items>
+auto FindIn(Items& items, int id) -> decltype(&items[0])
+{
+    for (auto& item : items) {
+        if (!item.separator && item.id == id)
+            return &item;
+        if (auto* found = FindIn(item.children, id))
+            return found;
+    }
+    return nullptr;
+}
+
+// A tick in `box`: a short stroke down to the bottom third, a long one up to
+// the top right, two pixels wide.
+void DrawCheckMark(IRenderTarget& rt, const CRect& box, SColor color)
+{
+    const int w = box.Width(), h = box.Height();
+    if (w < 6 || h < 6)
+        return;
+    const CPoint start(box.left + w / 5, box.top + h / 2);
+    const CPoint bottom(box.left + w * 2 / 5, box.top + h * 7 / 10);
+    const CPoint end(box.left + w * 4 / 5, box.top + h * 3 / 10);
+    auto stroke = [&](CPoint from, CPoint to) {
+        const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+        for (int i = 0; i <= steps; ++i) {
+            const int x = from.x + (to.x - from.x) * i / std::max(steps, 1);
+            const int y = from.y + (to.y - from.y) * i / std::max(steps, 1);
+            rt.FillRect(CRect(x, y, x + 2, y + 2), color);
+        }
+    };
+    stroke(start, bottom);
+    stroke(bottom, end);
 }
 
 } // namespace
@@ -222,6 +258,11 @@ void SMenuPanel::OnPaint(IRenderTarget& rt)
             color = item.colorTextHover;
         else if (hot && !s.itemSkin)
             color = RGBA(0xFF, 0xFF, 0xFF);
+        if (item.checked) {
+            const int side = std::max(0, s.iconBarWidth - 2 * s.iconPos.x);
+            const CPoint at(rc.left + s.iconPos.x, rc.top + (rc.Height() - side) / 2);
+            DrawCheckMark(rt, CRect(at, CSize(side, side)), color);
+        }
         CRect textRc = rc;
         textRc.left += s.iconBarWidth + s.textOffset;
         if (!item.children.empty()) {
@@ -275,6 +316,7 @@ void SMenu::ReadItems(const pugi::xml_node& parent, std::vector<Item>& out)
         } else if (std::strcmp(node.name(), "item") == 0 || std::strcmp(node.name(), "menuItem") == 0) {
             item.id = IntAttr(node, "id", 0);
             item.text = controls::TranslateText(style_.trCtx, controls::ResolveText(ItemText(node)));
+            item.checked = IntAttr(node, "check", 0) != 0;
             item.colorText = ColorAttr(node, "colorText", {});
             item.colorTextHover = ColorAttr(node, "colorTextHover", {});
             item.colorTextPush = ColorAttr(node, "colorTextPush", {});
@@ -310,6 +352,26 @@ bool SMenu::LoadMenuFromXml(const pugi::xml_node& root)
     items_.clear();
     ReadItems(root, items_);
     return true;
+}
+
+const SMenu::Item* SMenu::FindItem(int id) const { return FindIn(items_, id); }
+
+SMenu::Item* SMenu::FindMutable(int id) { return FindIn(items_, id); }
+
+bool SMenu::SetChecked(int id, bool checked)
+{
+    Item* item = FindMutable(id);
+    if (item)
+        item->checked = checked;
+    return item != nullptr;
+}
+
+bool SMenu::SetSubItems(int id, std::vector<Item> items)
+{
+    Item* item = tracking_ ? nullptr : FindMutable(id);
+    if (item)
+        item->children = std::move(items);
+    return item != nullptr;
 }
 
 SMenuWnd* SMenu::OpenLevel(const std::vector<Item>& items, CPoint pt, int flipX, int flipY)

@@ -26,18 +26,23 @@ class SMenuWnd;
 //     <item id="7" colorTextHover="#ffffff" colorTextPush="#ffffff">Show</item>
 //     <item id="5243">Load<item id="100">Key A</item>...</item>   (a sub-menu)
 //     <sep/>
+//     <item id="12" check="1">Loop</item>                          (checked)
 //   </menuRoot>
 //
 // ncSkin is the popup's background, itemSkin the item background (state 0
 // normal, 1 under the mouse or the keyboard), arrowSkin the mark of a
 // sub-menu (state 0 / 1 likewise). Item texts are translated in the root's
 // "trCtx" when the menu loads. Sizes may carry "dp" (one pixel at 100 %).
+// A checked item shows a tick in the icon bar. Before it is tracked, a menu
+// can be changed by id: items checked or unchecked, and a sub-menu's items
+// replaced by ones built at run time (their texts are shown as given).
 class SMenu {
 public:
     struct Item {
         int id = 0;
         std::string text;
         bool separator = false;
+        bool checked = false;
         SColor colorText;
         SColor colorTextHover;
         SColor colorTextPush;
@@ -70,6 +75,15 @@ public:
     const std::vector<Item>& Items() const { return items_; }
     const Style& GetStyle() const { return style_; }
 
+    // The first item with that id, searched depth first; nullptr when there
+    // is none. The pointer holds until the items change.
+    const Item* FindItem(int id) const;
+    // Checks or unchecks the item; false when there is no item with that id.
+    bool SetChecked(int id, bool checked);
+    // Makes `items` the sub-menu of the item (none: a plain item again);
+    // false when there is no item with that id. Not while tracking.
+    bool SetSubItems(int id, std::vector<Item> items);
+
     // Shows the menu with its top-left corner at the screen point (moved or
     // flipped to stay inside the work area) and runs a modal loop until the
     // user chooses an item or turns away (Escape at the top level, a press
@@ -91,6 +105,7 @@ private:
     void Choose(UINT id);
     std::size_t Depth() const { return levels_.size(); }
     void ReadItems(const pugi::xml_node& parent, std::vector<Item>& out);
+    Item* FindMutable(int id);
 
     std::vector<Item> items_;
     Style style_;

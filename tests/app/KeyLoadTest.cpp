@@ -135,7 +135,8 @@ TEST_F(KeyLoadTest, SaveToDeviceButtonBSendsTheClipToKeyTwo)
 TEST_F(KeyLoadTest, AnotherProgramLoadsASoundByNameIntoAKeyOfTheConnectedDevice)
 {
     using jt6os::RemoteFailure;
-    CRemoteBoard remote(shell, board, *controller, window->GetHwnd());
+    COutputControl output({}, [](bool) { return nullptr; });
+    CRemoteBoard remote(shell, board, *controller, output, window->GetHwnd());
     std::uint32_t id = 0;
     EXPECT_EQ(remote.PrepareKeyLoad("zcr_gg1", 0, id).failure, RemoteFailure::InvalidArgs);
     EXPECT_EQ(remote.PrepareKeyLoad("zcr_gg1", 4, id).failure, RemoteFailure::InvalidArgs);

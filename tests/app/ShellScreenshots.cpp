@@ -1,7 +1,8 @@
 // Writes docs screenshots of the real main window and what opens over it,
 // drawn from the program's own resources: app_screenshots <output folder>.
 // main-window.png, main-window-zh.png (with the Chinese source texts), menu.png (a sound's context menu with "Save to
-// device" open), tip.png (the hotkey refusal above a button), hotkey-dialog.png and msgbox.png.
+// device" open), tray-menu.png (the tray menu with "Output" open, listing the sound server's outputs), tip.png (the
+// hotkey refusal above a button), hotkey-dialog.png and msgbox.png.
 #include "app/MainDlg.h"
 #include "app/SInputHotKeyDlg.h"
 #include "app/TipWnd.h"
@@ -64,7 +65,9 @@ int main(int argc, char** argv)
     // The first-start settings, in memory only.
     LoadBoardSettings(board, "", jt6pack_Clips());
 
-    CMainDlg window(shell, std::make_unique<CShellBoard>(shell, board));
+    auto shellBoard = std::make_unique<CShellBoard>(shell, board);
+    CShellBoard& boardOfWindow = *shellBoard;
+    CMainDlg window(shell, std::move(shellBoard));
     if (!window.Create())
         return 1;
     window.SendMessage(WM_INITDIALOG);
@@ -95,6 +98,24 @@ int main(int argc, char** argv)
         top->InjectKeyDown(VK_ESCAPE);
     });
     menu.TrackPopupMenu(0, at.x, at.y, window.GetHwnd());
+
+    // The tray menu beside the window, "Output" open with its first item highlighted.
+    SMenu tray;
+    if (!tray.LoadMenu(CMainDlg::kTrayMenu))
+        return 1;
+    boardOfWindow.PrepareTrayMenu(tray);
+    script.RunInLoop([&] {
+        SHostWnd* top = app.HostFromHandle(tray.GetMenuWindow(0));
+        for (int i = 0; i < 3; ++i)
+            top->InjectKeyDown(VK_DOWN);
+        top->InjectKeyDown(VK_RIGHT);
+        SHostWnd* sub = app.HostFromHandle(tray.GetMenuWindow(1));
+        ok = sub && SaveComposed({&window, top, sub}, folder + "/tray-menu.png") && ok;
+        top->InjectKeyDown(VK_ESCAPE);
+        top->InjectKeyDown(VK_ESCAPE);
+    });
+    const CRect frame = window.GetWindowRect();
+    tray.TrackPopupMenu(0, frame.left + 150, frame.top + 60, window.GetHwnd());
 
     ShowTipAtButton(shell, window, 3601, "热键已经被其他特效占用，设置热键失败！");
     if (CTipWnd* tip = CurrentTip(shell))

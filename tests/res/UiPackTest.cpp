@@ -460,7 +460,14 @@ TEST(UiPack, MenusHoldTheirItemsInOrderWithOneLook)
         return all;
     };
     const std::map<std::string, std::vector<Item>> menus = {
-        {"smenu:menu_tray", {{0, 7, "显示窗口"}, {0, 10, "退出"}}},
+        {"smenu:menu_tray",
+         {{0, 7, "显示窗口"},
+          {0, 10, "退出"},
+          {0, 0, "-"},
+          {0, 6100, "输出"},
+          {1, 6110, "系统默认"},
+          {0, 6101, "虚拟麦克风"},
+          {0, 6102, "叠加播放"}}},
         {"smenu:menu_mood_hotkey", with({{0, 5222, "设置热键"}})},
         {"smenu:menu_mood_hotkey2", with({{0, 5222, "修改热键"}, {0, 5223, "删除热键"}})},
         {"smenu:menu_mood_add", {{0, 5220, "添加音效"}}},
@@ -495,6 +502,10 @@ TEST(UiPack, MenusHoldTheirItemsInOrderWithOneLook)
         for (pugi::xml_node item : Elements(doc)) {
             if (item == root)
                 continue;
+            if (std::string_view(item.name()) == "sep") {
+                actual.push_back({0, 0, "-"});
+                continue;
+            }
             EXPECT_STREQ(item.name(), "menuItem");
             EXPECT_STREQ(item.attribute("colorTextHover").value(), "#ffffff");
             EXPECT_STREQ(item.attribute("colorTextPush").value(), "#ffffff");
@@ -549,6 +560,10 @@ TEST(UiPack, TranslationHasEveryEntryWithItsExactText)
         {"忽略", "Ignore"},
         {"显示窗口", "Show window"},
         {"退出", "Exit"},
+        {"输出", "Output"},
+        {"系统默认", "System default"},
+        {"虚拟麦克风", "Virtual microphone"},
+        {"叠加播放", "Overlapping sounds"},
         {"添加文件夹", "Add folder"},
         {"添加音效", "Add sound"},
         // "My sounds"

@@ -10,7 +10,11 @@
 namespace jt6test {
 
 SinkRecorder::SinkRecorder(std::string sink, std::size_t fragmentFrames)
-    : sink_(std::move(sink)), fragmentFrames_(std::clamp<std::size_t>(fragmentFrames, 48, 960))
+    : SinkRecorder(Source{std::move(sink) + ".monitor"}, fragmentFrames)
+{}
+
+SinkRecorder::SinkRecorder(Source source, std::size_t fragmentFrames)
+    : source_(std::move(source.name)), fragmentFrames_(std::clamp<std::size_t>(fragmentFrames, 48, 960))
 {}
 
 SinkRecorder::~SinkRecorder()
@@ -34,9 +38,8 @@ bool SinkRecorder::start()
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<uint32_t>(-1);
     attr.fragsize = static_cast<uint32_t>(fragmentFrames_ * sizeof(int16_t)); // small, so stop() loses little
-    const std::string source = sink_ + ".monitor";
     int error = 0;
-    stream_ = pa_simple_new(nullptr, "jt6-tests", PA_STREAM_RECORD, source.c_str(), "recorder", &sampleFormat, nullptr,
+    stream_ = pa_simple_new(nullptr, "jt6-tests", PA_STREAM_RECORD, source_.c_str(), "recorder", &sampleFormat, nullptr,
                             &attr, &error);
     if (!stream_)
         return false;

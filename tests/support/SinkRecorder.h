@@ -15,14 +15,21 @@ struct pa_simple;
 
 namespace jt6test {
 
-// Records what a PulseAudio sink plays, from its monitor source, as mono
-// 16-bit samples at 48 kHz, on a thread of its own from start() to stop().
+// Records what a PulseAudio sink plays, from its monitor source (or what a
+// source records), as mono 16-bit samples at 48 kHz, on a thread of its own
+// from start() to stop().
 // The sink defaults to the test stack's null sink (JT6_TEST_SINK). The server
 // delivers the recording in fragments of `fragmentFrames` (20 ms by default);
 // smaller fragments see a sound sooner at the cost of more wake-ups.
 class SinkRecorder {
 public:
+    // A source recorded as it is, not a sink's monitor.
+    struct Source {
+        std::string name;
+    };
+
     explicit SinkRecorder(std::string sink = defaultSink(), std::size_t fragmentFrames = 960);
+    explicit SinkRecorder(Source source, std::size_t fragmentFrames = 960);
     ~SinkRecorder();
     SinkRecorder(const SinkRecorder&) = delete;
     SinkRecorder& operator=(const SinkRecorder&) = delete;
@@ -47,7 +54,7 @@ public:
 private:
     void run();
 
-    std::string sink_;
+    std::string source_;
     std::size_t fragmentFrames_;
     pa_simple* stream_ = nullptr;
     std::atomic<bool> running_{false};

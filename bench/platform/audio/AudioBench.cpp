@@ -7,6 +7,8 @@
 //   StartIdle:     the player has played before and is idle (no stream open).
 //   StartAfter:    0.1 to 2 s after a clip ended.
 //   StartPlaying:  while a clip plays (the start fades it out).
+//   StartOverlapping: while a clip plays, with overlapping on (the new clip
+//                  joins the playing one's stream).
 //   MinimalStream: pa_simple stream opened at the trigger, the clip written.
 //   Paplay:        paplay started on the clip in a file.
 //   StopToSilence: from the return of StopPlayback to the last sound heard.
@@ -141,21 +143,17 @@ void StartAfter(benchmark::State& state)
         [&] { return rig.player.StartPlayback() != 0; });
 }
 
-void StartPlaying(benchmark::State& state)
+// Runs one start per iteration while another sound plays: `underneath` starts
+// that sound, and 50 to 150 ms later `ready` readies the start that is timed.
+void measureWhilePlaying(benchmark::State& state, PlayerRig& rig, const std::function<void()>& underneath,
+                         const std::function<void()>& ready)
 {
-    PlayerRig rig("jt6_bench_playing");
-    if (!rig.ok)
-        return state.SkipWithError("no sound server: run under scripts/test-stack");
-    // The clip plays at a quarter of full scale, so that the first samples
-    // of the new start are what crosses the threshold.
-    rig.player.SetOutputVolume(60, 60);
     std::vector<double> samples;
     for (auto _ : state) {
-        rig.player.SetOutputVolume(60, 60);
-        rig.player.StartPlayback();
+        underneath();
         std::this_thread::sleep_for(50ms);
         pauseUpTo(100ms);
-        rig.player.SetOutputVolume(100, 100);
+        ready();
         const std::size_t from = rig.sink.recorded();
         const auto before = Clock::now();
         Clock::time_point heard;
@@ -167,6 +165,40 @@ void StartPlaying(benchmark::State& state)
         rig.player.WaitUntilIdle(5s);
     }
     jt6bench::ReportLatencies(state, samples);
+}
+
+void StartPlaying(benchmark::State& state)
+{
+    PlayerRig rig("jt6_bench_playing");
+    if (!rig.ok)
+        return state.SkipWithError("no sound server: run under scripts/test-stack");
+    // The clip plays at a quarter of full scale, so that the first samples
+    // of the new start are what crosses the threshold.
+    measureWhilePlaying(
+        state, rig,
+        [&] {
+            rig.player.SetOutputVolume(60, 60);
+            rig.player.StartPlayback();
+        },
+        [&] { rig.player.SetOutputVolume(100, 100); });
+}
+
+void StartOverlapping(benchmark::State& state)
+{
+    PlayerRig rig("jt6_bench_overlapping");
+    if (!rig.ok)
+        return state.SkipWithError("no sound server: run under scripts/test-stack");
+    rig.player.SetOverlap(true);
+    // A quiet clip plays on under the new one, below the threshold.
+    static const std::vector<unsigned char> quiet = jt6test::waveBytes(jt6test::sineTone(440, 1.0, 0.03));
+    const auto& loud = clipBytes();
+    measureWhilePlaying(
+        state, rig,
+        [&] {
+            rig.player.OpenMemoryClip(true, false, quiet.data(), quiet.size(), ClipFormat::Wave);
+            rig.player.StartPlayback();
+        },
+        [&] { rig.player.OpenMemoryClip(true, false, loud.data(), loud.size(), ClipFormat::Wave); });
 }
 
 void MinimalStream(benchmark::State& state)
@@ -317,6 +349,7 @@ void Cost(benchmark::State& state)
 BENCHMARK(StartIdle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(StartAfter)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(25);
 BENCHMARK(StartPlaying)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(StartOverlapping)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(MinimalStream)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(Paplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(25);
 BENCHMARK(StopToSilence)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(40);

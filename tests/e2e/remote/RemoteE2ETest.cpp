@@ -174,6 +174,69 @@ TEST_F(RemoteE2ETest, BusMethodsAndPropertiesDriveTheBoardAndAnnounceEveryChange
     EXPECT_EQ(output, "velkor-jt6: no sound is called \"no such sound\"\n");
 }
 
+TEST_F(RemoteE2ETest, OutputPropertiesChooseWhereTheSoundGoesAndAreAnnouncedAndSaved)
+{
+    StartBoard({"-hide"});
+    jt6test::BusMonitor monitor(bus_.on({"gdbus", "monitor", "--session", "--dest", kName, "--object-path", kObject}));
+    ASSERT_NE(monitor.waitForLine("is owned by", 10s), "") << "gdbus monitor did not start";
+    auto set = [&](const char* property, const std::string& value, std::string* output = nullptr) {
+        return Call("org.freedesktop.DBus.Properties.Set", {"com.velkor.jt6.Board", property, value}, output);
+    };
+    auto saved = [&](const char* key) {
+        return SettingsFile::Read(session_->dataFolder() / "jt6config.ini")
+            .value_or(SettingsFile{})
+            .value("Output", key);
+    };
+
+    std::string output;
+    ASSERT_EQ(Call("org.freedesktop.DBus.Properties.GetAll", {"com.velkor.jt6.Board"}, &output), 0);
+    for (const char* initial : {"'Output': <''>", "'VirtualMicrophone': <false>", "'OverlappingSounds': <false>"})
+        EXPECT_NE(output.find(initial), std::string::npos) << output;
+    ASSERT_EQ(Call("com.velkor.jt6.Board.ListOutputs", {}, &output), 0);
+    EXPECT_NE(output.find("('" + sink_.name() + "', "), std::string::npos) << output;
+
+    // Another output: this sink hears nothing; the default again: it does.
+    const std::string other = jt6test::SinkRecorder::defaultSink();
+    ASSERT_EQ(set("Output", "<'" + other + "'>"), 0);
+    EXPECT_NE(monitor.waitForLine("'Output': <'" + other + "'>", 5s), "");
+    EXPECT_EQ(saved("Device"), other);
+    std::size_t from = Recorded();
+    ASSERT_EQ(Call("com.velkor.jt6.Board.Play", {"zcr_gg2"}), 0);
+    std::vector<int16_t> rec;
+    recorder_.waitUntil(
+        [&](const std::vector<int16_t>& s) {
+            rec = s;
+            return s.size() >= from + 48000;
+        },
+        15s);
+    EXPECT_LT(jt6test::rms(rec, from), 0.001) << "heard on the output that was not chosen";
+    ASSERT_EQ(set("Output", "<''>"), 0);
+    EXPECT_NE(monitor.waitForLine("'Output': <''>", 5s), "");
+    EXPECT_EQ(saved("Device"), std::nullopt);
+    from = Recorded();
+    ASSERT_EQ(Call("com.velkor.jt6.Board.Play", {"zcr_gg2"}), 0);
+    ExpectHeard(from, "zcr_gg2", kDefaultVolume);
+
+    ASSERT_EQ(set("OverlappingSounds", "<true>"), 0);
+    EXPECT_NE(monitor.waitForLine("'OverlappingSounds': <true>", 5s), "");
+    EXPECT_EQ(saved("Overlap"), "1");
+    ASSERT_EQ(set("VirtualMicrophone", "<true>"), 0);
+    EXPECT_NE(monitor.waitForLine("'VirtualMicrophone': <true>", 5s), "");
+    EXPECT_EQ(saved("VirtualMic"), "1");
+    ASSERT_EQ(set("VirtualMicrophone", "<false>"), 0);
+    EXPECT_NE(monitor.waitForLine("'VirtualMicrophone': <false>", 5s), "");
+
+    const std::pair<const char*, const char*> refused[] = {{"Output", "<'no_such_output'>"},
+                                                           {"Output", "<uint32 1>"},
+                                                           {"VirtualMicrophone", "<'yes'>"},
+                                                           {"OverlappingSounds", "<uint32 1>"}};
+    for (const auto& [property, value] : refused) {
+        SCOPED_TRACE(std::string(property) + " " + value);
+        EXPECT_NE(set(property, value, &output), 0);
+        EXPECT_NE(output.find("org.freedesktop.DBus.Error.InvalidArgs"), std::string::npos) << output;
+    }
+}
+
 TEST_F(RemoteE2ETest, ListActionPrintsEverySoundInBoardOrder)
 {
     StartBoard({"-hide"});

@@ -5,8 +5,6 @@
 #include "tests/support/x11/WindowWatch.h"
 #include "tests/support/x11/XProbe.h"
 
-#include <QtCore/QCoreApplication>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,36 +26,9 @@ namespace {
 
 constexpr auto kStartTimeout = 20s;
 
-// The shown window of the process `pid` whose top-left corner is at (x, y)
-// (a popup menu), or 0 when none shows up within a few seconds.
-std::uint32_t WaitForMenuAt(int pid, int x, int y)
-{
-    const std::string corner = "Position: " + std::to_string(x) + "," + std::to_string(y);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string out =
-            runCommand({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid), "--name", ""});
-        for (std::size_t at = 0; at < out.size();) {
-            const std::size_t end = out.find('\n', at);
-            const std::string id = out.substr(at, end - at);
-            at = end == std::string::npos ? out.size() : end + 1;
-            if (!id.empty() && runCommand({"xdotool", "getwindowgeometry", id}).find(corner) != std::string::npos)
-                return std::uint32_t(std::stoul(id));
-        }
-        runCommand({"sleep", "0.05"});
-    }
-    return 0;
-}
-
 class ShellE2ETest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "shell_e2e_test";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { SniWatcher::MakeApplication(); }
     void SetUp() override
     {
         ASSERT_TRUE(x_.Connected()) << "needs the test stack's X server";
@@ -227,7 +198,7 @@ TEST_F(ShellE2ETest, TrayMenuExitEndsTheProcessAndRemovesTheTrayItem)
     const int menuX = 200, menuY = 200;
     runCommand({"xdotool", "mousemove", "--sync", std::to_string(menuX), std::to_string(menuY)});
     ASSERT_TRUE(SniWatcher::callItem(item, "ContextMenu", menuX, menuY));
-    const std::uint32_t menu = WaitForMenuAt(program.pid(), menuX, menuY);
+    const std::uint32_t menu = jt6test::WaitForWindowAt(program.pid(), menuX, menuY);
     ASSERT_NE(menu, 0u) << "no tray menu";
     // Items are 26 px high below a 5 px margin.
     const int exitItemY = 5 + 26 + 13;

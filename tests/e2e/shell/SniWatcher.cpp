@@ -182,3 +182,12 @@ bool SniWatcher::callItem(const std::string& service, const char* method, int x,
     call << x << y;
     return QDBusConnection::sessionBus().call(call).type() == QDBusMessage::ReplyMessage;
 }
+
+void SniWatcher::MakeApplication()
+{
+    static int argc = 1;
+    static char name[] = "e2e_test";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QCoreApplication(argc, argv);
+}

@@ -13,6 +13,9 @@ public:
     SniWatcher();
     ~SniWatcher();
 
+    // Makes the process's QCoreApplication unless there is one.
+    static void MakeApplication();
+
     // Whether the watcher's name and object are on the bus.
     bool ok() const;
 

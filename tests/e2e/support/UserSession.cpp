@@ -75,6 +75,18 @@ std::vector<std::uint32_t> VisibleWindowsOf(int pid)
     return ids;
 }
 
+std::uint32_t WaitForWindowAt(int pid, int x, int y)
+{
+    const std::string corner = "Position: " + std::to_string(x) + "," + std::to_string(y);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        for (std::uint32_t id : VisibleWindowsOf(pid))
+            if (runCommand({"xdotool", "getwindowgeometry", std::to_string(id)}).find(corner) != std::string::npos)
+                return id;
+        runCommand({"sleep", "0.05"});
+    }
+    return 0;
+}
+
 std::vector<std::string> WindowsOf(int pid)
 {
     std::vector<std::string> ids;

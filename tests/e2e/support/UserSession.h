@@ -43,6 +43,10 @@ std::uint32_t WaitForShownWindow(int pid);
 // Every shown window of the process `pid`, whatever its name.
 std::vector<std::uint32_t> VisibleWindowsOf(int pid);
 
+// The shown window of the process `pid` whose top-left corner is at (x, y)
+// (a popup menu), or 0 when none shows up within a few seconds.
+std::uint32_t WaitForWindowAt(int pid, int x, int y);
+
 // Every window named "VELKOR JT6" of the process `pid`, shown or not.
 std::vector<std::string> WindowsOf(int pid);
 

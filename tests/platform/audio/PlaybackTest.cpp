@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 using namespace std::chrono_literals;
@@ -313,19 +314,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(server_.Start()) << server_.Log();
-        for (const char* name : {"PULSE_SERVER", "PULSE_SINK"})
-            saved_.emplace_back(name, std::getenv(name) ? std::getenv(name) : "");
-        ::setenv("PULSE_SERVER", server_.Address().c_str(), 1);
-        ::setenv("PULSE_SINK", jt6test::SoundServer::SinkName().c_str(), 1);
-    }
-    void TearDown() override
-    {
-        for (const auto& [name, value] : saved_)
-            value.empty() ? ::unsetenv(name.c_str()) : ::setenv(name.c_str(), value.c_str(), 1);
+        environment_.emplace(server_.Address(), jt6test::SoundServer::SinkName());
     }
 
     jt6test::SoundServer server_;
-    std::vector<std::pair<std::string, std::string>> saved_;
+    std::optional<jt6test::ServerEnvironment> environment_;
     jt6test::LogCapture log_;
 };
 

@@ -84,4 +84,18 @@ std::string SoundServer::Log() const
     return text.str();
 }
 
+ServerEnvironment::ServerEnvironment(const std::string& address, const std::string& sink)
+{
+    for (const char* name : {"PULSE_SERVER", "PULSE_SINK"})
+        saved_.emplace_back(name, std::getenv(name) ? std::getenv(name) : "");
+    ::setenv("PULSE_SERVER", address.c_str(), 1);
+    sink.empty() ? ::unsetenv("PULSE_SINK") : ::setenv("PULSE_SINK", sink.c_str(), 1);
+}
+
+ServerEnvironment::~ServerEnvironment()
+{
+    for (const auto& [name, value] : saved_)
+        value.empty() ? ::unsetenv(name.c_str()) : ::setenv(name.c_str(), value.c_str(), 1);
+}
+
 } // namespace jt6test

@@ -3,6 +3,8 @@
 #include "tests/support/ChildProcess.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace jt6test {
 
@@ -31,6 +33,19 @@ public:
 private:
     std::string dir_;
     ChildProcess server_;
+};
+
+// Names a server in the environment for the object's life: PULSE_SERVER, and
+// PULSE_SINK (unset when `sink` is empty); what was there before comes back.
+class ServerEnvironment {
+public:
+    ServerEnvironment(const std::string& address, const std::string& sink);
+    ~ServerEnvironment();
+    ServerEnvironment(const ServerEnvironment&) = delete;
+    ServerEnvironment& operator=(const ServerEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::string>> saved_;
 };
 
 } // namespace jt6test

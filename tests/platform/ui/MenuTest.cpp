@@ -141,6 +141,52 @@ TEST_F(Menu, StaysInsideTheWorkArea)
         CPoint(work.right - 5, work.bottom - 5));
 }
 
+TEST_F(Menu, CheckedItemsAndSubMenusBuiltAtRunTime)
+{
+    EXPECT_FALSE(menu.SetChecked(4711, true));
+    EXPECT_FALSE(menu.SetSubItems(4711, {}));
+    ASSERT_TRUE(menu.SetChecked(101, true));
+    EXPECT_TRUE(menu.FindItem(101)->checked);
+    EXPECT_FALSE(menu.FindItem(100)->checked);
+
+    // "退出" becomes a sub-menu: a plain item, a separator, a checked item.
+    std::vector<SMenu::Item> built(3);
+    built[0].id = 200;
+    built[0].text = "Left";
+    built[1].separator = true;
+    built[2].id = 201;
+    built[2].text = "Right";
+    built[2].checked = true;
+    ASSERT_TRUE(menu.SetSubItems(10, built));
+    ASSERT_EQ(menu.FindItem(10)->children.size(), 3u);
+
+    const UINT id = Track([&] {
+        Level(0)->InjectMouseMove(ItemPoint(2));
+        SHostWnd* sub = Level(1);
+        ASSERT_TRUE(sub);
+        // The tick is drawn in the icon bar of the checked item only.
+        const SImage image = sub->RenderToImage();
+        const auto& style = menu.GetStyle();
+        auto inked = [&](int top) {
+            int dark = 0;
+            for (int y = top; y < top + style.itemHeight; ++y)
+                for (int x = style.margin.left; x < style.margin.left + style.iconBarWidth; ++x)
+                    dark += (image.PixelAt(x, y) & 0xFFu) < 0x80u ? 1 : 0;
+            return dark;
+        };
+        EXPECT_EQ(inked(style.margin.top), 0);
+        EXPECT_GT(inked(style.margin.top + style.itemHeight + style.separatorHeight), 10);
+        sub->InjectKeyDown(VK_DOWN);
+        sub->InjectKeyDown(VK_DOWN);
+        sub->InjectKeyDown(VK_RETURN);
+    });
+    EXPECT_EQ(id, 201u) << "the keys skip the separator";
+
+    // Without its sub-menu the item is chosen itself again.
+    ASSERT_TRUE(menu.SetSubItems(10, {}));
+    EXPECT_EQ(Track([&] { Level(0)->InjectClick(ItemPoint(2)); }), 10u);
+}
+
 TEST(MenuErrors, MissingOrWrongRootFailsToLoad)
 {
     uitest::App();
