@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <sys/time.h>
+#include <thread>
 #include <vector>
 
 namespace libQVAudio {
@@ -37,6 +38,8 @@ float gainFor(int volume)
 
 // How long the first call for the outputs waits for the server's list.
 constexpr std::chrono::milliseconds kFirstListWait{250};
+// How often a lost server is tried again while the virtual microphone is on.
+constexpr std::chrono::milliseconds kReconnectEvery{500};
 // How many clips sound at once at most when they overlap.
 constexpr std::size_t kMaxVoices = 8;
 // The virtual microphone's devices at the server.
@@ -106,6 +109,12 @@ struct PulsePlayer::Impl {
     mutable std::condition_variable streamsChanged;
     int streams = 0;
     std::vector<OutputDevice> outputsShown; // the outputs, for WaitForOutputs
+
+    std::thread reconnector;
+    std::mutex reconnectMutex;
+    std::condition_variable reconnectWake;
+    bool reconnectWanted = false; // guarded by reconnectMutex
+    bool quitting = false;        // guarded by reconnectMutex
 
     class Lock {
     public:
@@ -207,6 +216,8 @@ struct PulsePlayer::Impl {
         else if (!PA_CONTEXT_IS_GOOD(state) && d->connected) {
             d->connected = false;
             d->lost = true;
+            if (d->microphoneWanted)
+                d->wakeReconnector();
         }
         d->signal();
     }
@@ -235,7 +246,7 @@ struct PulsePlayer::Impl {
     // named by the environment at this moment is used. A new connection
     // follows the server's outputs and brings the virtual microphone back.
     // Caller holds the lock.
-    bool ensureContext()
+    bool ensureContext(bool report = true)
     {
         if (lost) {
             JT6_AUDIO_ERROR("the connection to the sound server was lost; connecting again");
@@ -255,7 +266,8 @@ struct PulsePlayer::Impl {
                    && pa.pa_context_get_state(context) != PA_CONTEXT_READY)
                 wait();
         if (!ready()) {
-            JT6_AUDIO_ERROR("the sound server cannot be reached: " + serverError());
+            if (report)
+                JT6_AUDIO_ERROR("the sound server cannot be reached: " + serverError());
             dropConnection();
             return false;
         }
@@ -266,6 +278,62 @@ struct PulsePlayer::Impl {
         if (microphoneWanted)
             (void)createMicrophone();
         return true;
+    }
+
+    // --- While the virtual microphone is on, a connection that is lost is
+    // made again as soon as the server is back, without waiting for the next
+    // call, so that the programs recording from it find it again.
+
+    void wakeReconnector()
+    {
+        {
+            std::lock_guard lock(reconnectMutex);
+            reconnectWanted = true;
+        }
+        reconnectWake.notify_all();
+    }
+
+    // Started by the first call that turns the microphone on.
+    void startReconnector()
+    {
+        if (!reconnector.joinable())
+            reconnector = std::thread([this] { reconnect(); });
+    }
+
+    void stopReconnector()
+    {
+        if (!reconnector.joinable())
+            return;
+        {
+            std::lock_guard lock(reconnectMutex);
+            quitting = true;
+        }
+        reconnectWake.notify_all();
+        reconnector.join();
+    }
+
+    void reconnect()
+    {
+        std::unique_lock lock(reconnectMutex);
+        for (;;) {
+            reconnectWake.wait(lock, [this] { return reconnectWanted || quitting; });
+            // The server is tried every half second until it answers.
+            while (!quitting && reconnectWanted) {
+                if (reconnectWake.wait_for(lock, kReconnectEvery, [this] { return quitting; }))
+                    break;
+                lock.unlock();
+                bool done = false;
+                {
+                    Lock loopLock(*this);
+                    done = !microphoneWanted || ready() || ensureContext(false);
+                }
+                lock.lock();
+                if (done)
+                    reconnectWanted = false;
+            }
+            if (quitting)
+                return;
+        }
     }
 
     // The outputs. A change while a list is on its way asks for another once
@@ -689,6 +757,7 @@ PulsePlayer::~PulsePlayer()
 {
     if (!d_->loop)
         return;
+    d_->stopReconnector();
     {
         Impl::Lock lock(*d_);
         if (d_->ready() && !d_->microphoneModules.empty())
@@ -827,12 +896,13 @@ bool PulsePlayer::Overlap() const { return d_->overlap; }
 
 bool PulsePlayer::SetVirtualMicrophone(bool on)
 {
-    d_->microphoneWanted = on;
-    if (!on && !d_->loop)
-        return true;
-    if (!d_->ensureLoop())
-        return false;
+    if (!d_->loop && (!on || !d_->ensureLoop())) {
+        d_->microphoneWanted = on; // no loop thread reads it yet
+        return !on;
+    }
+    d_->startReconnector();
     Impl::Lock lock(*d_);
+    d_->microphoneWanted = on;
     if (!on) {
         if (d_->ready())
             d_->removeMicrophone();

@@ -58,7 +58,10 @@ struct PlayerCounters {
 // "jt6_vmic" ("VELKOR JT6 Mic") on its monitor. Modules whose arguments name
 // that sink, whoever loaded them, are unloaded before new ones are made; this
 // player's are unloaded when it is turned off and when the player goes, and
-// made again on a new connection after the server went away.
+// made again on a new connection after the server went away: while the
+// microphone is on, a thread of the player's tries the server every half
+// second until it is back, so that programs recording from the device find
+// it again without a sound being played first.
 class PulsePlayer final : public QVAudio, public IOutputRouting {
 public:
     explicit PulsePlayer(const PlayerOptions& options = {});

@@ -14,11 +14,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using libQVAudio::ClipFormat;
@@ -61,6 +66,37 @@ std::size_t microphoneModules()
         n += modules.substr(from, end - from).find("jt6_vmic") != std::string::npos;
     }
     return n;
+}
+
+// Waits until the server has `count` virtual microphones, asking again at
+// each event `pactl subscribe` reports (and every 200 ms, for one before the
+// watch began); false after `timeout`.
+bool waitForMicrophones(std::size_t count, std::chrono::milliseconds timeout)
+{
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0)
+        return false;
+    const pid_t watcher = ::fork();
+    if (watcher == 0) {
+        ::dup2(out[1], STDOUT_FILENO);
+        ::execlp("pactl", "pactl", "subscribe", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(out[1]);
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    bool reached = false;
+    while (!(reached = microphones() == count) && std::chrono::steady_clock::now() < deadline) {
+        pollfd p{out[0], POLLIN, 0};
+        char events[512];
+        if (::poll(&p, 1, 200) > 0 && ::read(out[0], events, sizeof events) <= 0)
+            break;
+    }
+    ::close(out[0]);
+    if (watcher > 0) {
+        ::kill(watcher, SIGTERM);
+        ::waitpid(watcher, nullptr, 0);
+    }
+    return reached;
 }
 
 bool lists(const std::vector<OutputDevice>& outputs, const std::string& name)
@@ -252,25 +288,38 @@ TEST_F(Routing, TheVirtualMicrophoneCarriesTheClipAndTheDefaultInput)
     EXPECT_EQ(microphoneModules(), 0u);
 }
 
-TEST_F(Routing, AnotherInstanceAServerRestartAndTheEndLeaveOneMicrophoneOrNone)
+TEST_F(Routing, AKilledInstanceAServerRestartAndTheEndLeaveOneMicrophoneOrNone)
 {
-    // The first player stands for an instance killed without cleaning up.
+    // An instance in a process of its own turns the microphone on and is
+    // killed, leaving its modules behind.
+    int done[2];
+    ASSERT_EQ(::pipe2(done, O_CLOEXEC), 0);
+    const pid_t instance = ::fork();
+    ASSERT_GE(instance, 0);
+    if (instance == 0) {
+        ::dup2(done[1], STDOUT_FILENO);
+        ::execl(JT6_MICROPHONE_INSTANCE, JT6_MICROPHONE_INSTANCE, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(done[1]);
+    char made = 0;
+    EXPECT_EQ(::read(done[0], &made, 1), 1);
+    ::close(done[0]);
+    ::kill(instance, SIGKILL);
+    ::waitpid(instance, nullptr, 0);
+    ASSERT_EQ(made, 1) << "the other instance did not make its microphone";
+    ASSERT_EQ(microphones(), 1u);
+
     ASSERT_TRUE(player_->SetVirtualMicrophone(true));
-    PulsePlayer* crashed = player_.release();
-    auto next = std::make_unique<PulsePlayer>();
-    ASSERT_TRUE(next->SetVirtualMicrophone(true));
     EXPECT_EQ(microphones(), 1u);
     EXPECT_EQ(microphoneModules(), 3u);
 
     server_.Kill();
     ASSERT_TRUE(server_.Start()) << server_.Log();
-    EXPECT_EQ(microphones(), 0u);
-    open(*next, clip_);
-    ASSERT_NE(next->StartPlayback(), 0);
-    EXPECT_EQ(microphones(), 1u) << "the microphone was not made again on the new server";
+    EXPECT_TRUE(waitForMicrophones(1, kPatience)) << "the microphone was not made again on the new server";
+    EXPECT_EQ(microphoneModules(), 3u);
 
-    next.reset();
+    player_.reset();
     EXPECT_EQ(microphones(), 0u);
     EXPECT_EQ(microphoneModules(), 0u);
-    delete crashed;
 }
