@@ -61,8 +61,9 @@ void BoardHotkeys::RegisterStored()
 void BoardHotkeys::UnregisterAll()
 {
     if (service_) {
+        // A hotkey the service cannot release leaves nothing to undo here.
         for (const int id : registered_)
-            service_->Unregister(id);
+            static_cast<void>(service_->Unregister(id));
     }
     registered_.clear();
     desktopCodes_.clear();

@@ -26,8 +26,9 @@ PlaybackController::PlaybackController(SoundBoardState& state, IBoardView& view,
 
 void PlaybackController::Unmark()
 {
+    // The button may be gone with its tab; then nothing shows the mark.
     if (markedId_ != 0)
-        view_.SetButtonPlaying(markedId_, false);
+        static_cast<void>(view_.SetButtonPlaying(markedId_, false));
     markedId_ = 0;
 }
 

@@ -190,9 +190,8 @@ void SComboBase::PickFromDropDown(int index)
 
 void SComboBase::OnPicked(int index)
 {
-    if (index == GetCurSel())
+    if (index == GetCurSel() || !SetCurSel(index))
         return;
-    SetCurSel(index);
     Invalidate();
     EventCBSelChange evt(this, index);
     FireEvent(evt);

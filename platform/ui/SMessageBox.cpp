@@ -2,6 +2,7 @@
 
 #include "platform/ui/SApplication.h"
 #include "platform/ui/STabCtrl.h"
+#include "platform/ui/UiLog.h"
 
 #include <pugixml.hpp>
 
@@ -51,8 +52,9 @@ void SMessageBoxImpl::OnInitDialog()
     if (SWindow* text = FindChildByName("msgtext"))
         text->SetWindowText(app->Translate(ctx, text_));
     SetWindowTitle(app->Translate(ctx, caption_));
-    if (SWindow* icon = FindChildByName("msgicon"))
-        icon->SetAttribute("display", (type_ & MB_ICONMASK) ? "1" : "0");
+    SWindow* icon = FindChildByName("msgicon");
+    if (icon && !icon->SetAttribute("display", (type_ & MB_ICONMASK) ? "1" : "0"))
+        SOUI_LOG_ERROR("the message box's icon cannot be shown or hidden");
 
     pugi::xml_document doc;
     pugi::xml_node texts;

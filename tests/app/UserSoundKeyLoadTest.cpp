@@ -93,7 +93,7 @@ protected:
         window->ShowWindow(SW_SHOWNORMAL);
         auto* tabs = window->FindChildByName<STabCtrl>("moodwndtab");
         ASSERT_NE(tabs, nullptr);
-        tabs->SetCurSel(5);
+        ASSERT_TRUE(tabs->SetCurSel(5));
     }
 
     // Chooses "Save to device", "Button C" in the menu of sound `id`, and

@@ -18,7 +18,7 @@ struct Bar {
         if (!app.UiDef().GetSkin("p_bg")) {
             for (const char* name : {"p_bg", "p_pos"}) {
                 auto skin = jt6test::MakeStripSkin(2, 10, 10);
-                skin->SetAttribute("name", name);
+                EXPECT_TRUE(skin->SetAttribute("name", name));
                 app.UiDef().AddSkin(std::move(skin));
             }
         }

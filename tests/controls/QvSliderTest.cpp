@@ -35,7 +35,7 @@ Skins SliderSkins(bool vertical)
             return known;
         auto skin =
             vertical ? jt6test::MakeStripSkin(4, thickness, length) : jt6test::MakeStripSkin(4, length, thickness);
-        skin->SetAttribute("name", name);
+        EXPECT_TRUE(skin->SetAttribute("name", name));
         SSkinImgList* raw = skin.get();
         app.UiDef().AddSkin(std::move(skin));
         return raw;

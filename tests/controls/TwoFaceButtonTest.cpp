@@ -170,7 +170,7 @@ TEST(TwoFaceButtons, PaintTheEightStateSkinOverTheWholeControlWithCentredText)
 {
     SApplication& app = jt6test::ControlsApp();
     auto skin = jt6test::MakeStripSkin(8, 10, 10);
-    skin->SetAttribute("name", "t_two_face");
+    ASSERT_TRUE(skin->SetAttribute("name", "t_two_face"));
     const SImage* image = skin->GetImage().get();
     app.UiDef().AddSkin(std::move(skin));
     struct {
@@ -215,7 +215,7 @@ TEST(TwoFaceButtons, FocusImageOnlyOnceFocusSkinNamesOne)
 {
     SApplication& app = jt6test::ControlsApp();
     auto focus = jt6test::MakeStripSkin(1, 10, 10);
-    focus->SetAttribute("name", "t_focus");
+    ASSERT_TRUE(focus->SetAttribute("name", "t_focus"));
     const SImage* image = focus->GetImage().get();
     app.UiDef().AddSkin(std::move(focus));
     Button<QvCheckButton> plain(Check(""));
@@ -291,7 +291,7 @@ TEST(SkinStateIndex, CheckBoxAndRadioBoxShowACheckedFourStateSkinAlike)
 {
     SApplication& app = jt6test::ControlsApp();
     auto skin = jt6test::MakeStripSkin(4, 10, 10);
-    skin->SetAttribute("name", "t_four_state");
+    ASSERT_TRUE(skin->SetAttribute("name", "t_four_state"));
     const SImage* image = skin->GetImage().get();
     app.UiDef().AddSkin(std::move(skin));
     for (const char* kind : {"check", "radio"}) {

@@ -238,7 +238,7 @@ TEST_F(GlobalHotkeysTest, SinkMayUnregisterTheHotkeyItReceives)
     QEventLoop loop;
     hotkeys = CreateGlobalHotkeys([&](int id, uint32_t modifiers, uint32_t virtualKey) {
         hits.push_back({id, modifiers, virtualKey});
-        hotkeys->Unregister(id);
+        EXPECT_TRUE(hotkeys->Unregister(id));
         loop.quit();
     });
     hotkeys_.reset();

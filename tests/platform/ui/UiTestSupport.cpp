@@ -30,7 +30,7 @@ SOUI::SSkinObjBase* AddSolidSkin(std::string_view name, SOUI::CSize stateSize, i
                 state < colors.size() ? colors[state] : 0xFF808080u;
         }
     auto skin = std::make_unique<SOUI::SSkinImgList>();
-    skin->SetAttribute("name", name);
+    EXPECT_TRUE(skin->SetAttribute("name", name));
     skin->SetImage(std::make_shared<SOUI::SImage>(stateSize.cx * states, stateSize.cy, std::move(pixels)));
     skin->SetStates(states);
     SOUI::SSkinObjBase* raw = skin.get();
