@@ -33,12 +33,14 @@ struct Ebur128Api {
 
 } // namespace
 
-bool MeasureLoudness(std::span<const float> samples, uint32_t rate, LoudnessLevel& level, std::string& reason)
+bool MeasureLoudness(std::span<const float> samples, uint32_t rate, TruePeak peak, LoudnessLevel& level,
+                     std::string& reason)
 {
     Ebur128Api api;
     if (!api.Load(reason))
         return false;
-    ebur128_state* state = api.init(1, rate, EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+    const bool withPeak = peak == TruePeak::Measure;
+    ebur128_state* state = api.init(1, rate, withPeak ? EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK : EBUR128_MODE_I);
     if (!state) {
         reason = "libebur128 cannot measure at " + std::to_string(rate) + " Hz";
         return false;
@@ -54,12 +56,13 @@ bool MeasureLoudness(std::span<const float> samples, uint32_t rate, LoudnessLeve
             return false;
         }
     }
-    double peak = 0;
-    if (api.global(state, &level.lufs) != EBUR128_SUCCESS || api.truePeak(state, 0, &peak) != EBUR128_SUCCESS) {
+    double highest = 0;
+    if (api.global(state, &level.lufs) != EBUR128_SUCCESS
+        || (withPeak && api.truePeak(state, 0, &highest) != EBUR128_SUCCESS)) {
         reason = "libebur128 cannot measure the sound";
         return false;
     }
-    level.truePeakDbfs = peak > 0 ? 20 * std::log10(peak) : -INFINITY;
+    level.truePeakDbfs = !withPeak ? NAN : highest > 0 ? 20 * std::log10(highest) : -INFINITY;
     return true;
 }
 

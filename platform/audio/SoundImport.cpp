@@ -92,7 +92,8 @@ Decoded decodeToMono(const std::string& path, ProgressReport& progress)
     SF_INFO info{};
     SNDFILE* opened = sf.open(path.c_str(), SFM_READ, &info);
     if (!opened)
-        return fail(ImportError::Unreadable, std::string("not a sound file libsndfile reads: ") + sf.error(nullptr));
+        return fail(ImportError::Unreadable,
+                    std::string("not in a sound format libsndfile reads (libsndfile: ") + sf.error(nullptr) + ")");
     const auto close = [&sf](SNDFILE* f) { sf.close(f); };
     const std::unique_ptr<SNDFILE, decltype(close)> file(opened, close);
     if (info.channels <= 0 || info.samplerate <= 0)
@@ -155,7 +156,7 @@ bool level(std::vector<float> mono, std::vector<std::int16_t>& samples, ImportEr
            ProgressReport& progress)
 {
     LoudnessLevel measured;
-    if (!MeasureLoudness(mono, kRate, measured, why)) {
+    if (!MeasureLoudness(mono, kRate, TruePeak::Skip, measured, why)) {
         error = ImportError::NoDecoder;
         return false;
     }
@@ -173,7 +174,7 @@ bool level(std::vector<float> mono, std::vector<std::int16_t>& samples, ImportEr
     for (int pass = 0; pass < kLevelPasses; ++pass) {
         LimitPeaks(mono, static_cast<float>(dbToGain(gainDb)), static_cast<float>(dbToGain(ceilingDb)), kLimiterAttack,
                    kLimiterRelease, out);
-        if (!MeasureLoudness(out, kRate, measured, why)) {
+        if (!MeasureLoudness(out, kRate, TruePeak::Measure, measured, why)) {
             error = ImportError::NoDecoder;
             return false;
         }
@@ -234,7 +235,9 @@ std::optional<FittedWave> FitWaveToSize(std::span<const std::uint8_t> wave, std:
 {
     std::string reason;
     const std::optional<PcmWaveLayout> layout = ReadPcmWaveLayout(wave, reason);
-    if (!layout) {
+    if (layout && layout->frames == 0)
+        reason = "the clip holds no samples";
+    if (!layout || layout->frames == 0) {
         JT6_AUDIO_ERROR("cannot fit the clip to " + std::to_string(maxBytes) + " bytes: " + reason);
         return std::nullopt;
     }

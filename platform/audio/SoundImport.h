@@ -41,7 +41,7 @@ struct FittedWave {
 
 // Shortens a 16-bit PCM WAV so that the whole file, header included, is at most maxBytes,
 // with a 30 ms fade-out at the cut; the header describes exactly the bytes. Unchanged copy
-// when it fits; nullopt (logged) when `wave` is not such a file.
+// when it fits; nullopt (logged) when `wave` is not such a file or holds no frame.
 [[nodiscard]] std::optional<FittedWave> FitWaveToSize(std::span<const std::uint8_t> wave, std::size_t maxBytes);
 
 } // namespace libQVAudio

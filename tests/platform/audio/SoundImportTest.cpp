@@ -5,6 +5,7 @@
 // transfer limit cuts it with a fade and a header that tells the truth.
 #include "platform/audio/SoundImport.h"
 #include "platform/audio/LoudnessMeter.h"
+#include "platform/audio/WaveDecoder.h"
 #include "tests/platform/audio/LogCapture.h"
 #include "tests/platform/audio/WaveBytes.h"
 #include "tests/platform/os/TempFolder.h"
@@ -60,7 +61,7 @@ std::vector<float> ToFloat(const std::vector<int16_t>& samples)
 }
 
 // The best normalised correlation of `a` with `b` shifted by up to `maxLag`
-// samples either way (decoders differ in the delay they leave at the start).
+// samples either way.
 double BestCorrelation(const std::vector<float>& a, const std::vector<float>& b, int maxLag)
 {
     double best = -1;
@@ -118,7 +119,8 @@ protected:
         ASSERT_FALSE(samples.empty());
         libQVAudio::LoudnessLevel level;
         std::string reason;
-        ASSERT_TRUE(libQVAudio::MeasureLoudness(ToFloat(samples), 48000, level, reason)) << reason;
+        ASSERT_TRUE(libQVAudio::MeasureLoudness(ToFloat(samples), 48000, libQVAudio::TruePeak::Measure, level, reason))
+            << reason;
         EXPECT_NEAR(level.lufs, libQVAudio::kImportLoudnessLufs, 1.0);
         EXPECT_LE(level.truePeakDbfs, -1.0);
         const int peak = std::transform_reduce(
@@ -134,17 +136,19 @@ struct FormatCase {
     const char* name;
     std::vector<std::string> soxOptions; // before the output file
     double minCorrelation;
+    int maxLag; // samples: lossy decoders differ in the delay they leave at the start
 };
 
 class SoundImportFormatTest : public SoundImportTest, public ::testing::WithParamInterface<FormatCase> {};
 
-// A 3 s stereo sweep at 44.1 kHz, its channels different, written in the
-// case's format, imports as one channel at 48 kHz that matches sox's decode.
+// A 3 s stereo sweep (44.1 kHz unless the case says otherwise), its channels
+// different, written in the case's format, imports as one channel at 48 kHz
+// that matches sox's decode.
 TEST_P(SoundImportFormatTest, DecodesMixesResamplesAndLevels)
 {
     const FormatCase& c = GetParam();
     const std::string path = folder.Str(c.name);
-    std::vector<std::string> args = {"-n", "-r", "44100", "-c", "2", "-b", "16"};
+    std::vector<std::string> args = {"-n", "-r", "44100", "-c", "2"};
     args.insert(args.end(), c.soxOptions.begin(), c.soxOptions.end());
     args.insert(args.end(), {path, "synth", "3", "sine", "200-2000", "sine", "700-3500", "vol", "0.25"});
     ASSERT_NO_FATAL_FAILURE(Sox(args));
@@ -156,10 +160,15 @@ TEST_P(SoundImportFormatTest, DecodesMixesResamplesAndLevels)
     });
     ASSERT_EQ(sound.error, ImportError::None) << sound.detail;
     ASSERT_NO_FATAL_FAILURE(ExpectCanonicalWave(sound.wave, 48000, 1));
+    // The player takes the stored clip as it is, without converting it.
+    libQVAudio::DecodedWave playable;
+    std::string reason;
+    EXPECT_TRUE(libQVAudio::DecodeWave(sound.wave.data(), sound.wave.size(), playable, reason)) << reason;
+    EXPECT_TRUE(playable.inPlace);
     EXPECT_NEAR(sound.seconds, 3.0, 0.06);
     EXPECT_DOUBLE_EQ(sound.seconds, (sound.wave.size() - 44) / 2 / 48000.0);
     ExpectLevelled(sound);
-    EXPECT_GT(BestCorrelation(ToFloat(jt6test::WaveSamples(sound.wave)), SoxDecode(path), 1200), c.minCorrelation);
+    EXPECT_GT(BestCorrelation(ToFloat(jt6test::WaveSamples(sound.wave)), SoxDecode(path), c.maxLag), c.minCorrelation);
     ASSERT_FALSE(reported.empty());
     EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
     EXPECT_GE(reported.front(), 0.0);
@@ -167,9 +176,11 @@ TEST_P(SoundImportFormatTest, DecodesMixesResamplesAndLevels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, SoundImportFormatTest,
-                         ::testing::Values(FormatCase{"stereo44k.wav", {}, 0.999}, FormatCase{"sweep.flac", {}, 0.999},
-                                           FormatCase{"sweep.ogg", {"-C", "6"}, 0.98},
-                                           FormatCase{"sweep.mp3", {"-C", "192"}, 0.98}),
+                         ::testing::Values(FormatCase{"stereo44k.wav", {"-b", "16"}, 0.999, 1},
+                                           FormatCase{"sweep.flac", {"-b", "16"}, 0.999, 1},
+                                           FormatCase{"96k24bit.aiff", {"-r", "96000", "-b", "24"}, 0.999, 1},
+                                           FormatCase{"sweep.ogg", {"-C", "6"}, 0.98, 1200},
+                                           FormatCase{"sweep.mp3", {"-C", "192"}, 0.98, 1200}),
                          [](const auto& info) {
                              std::string name = info.param.name;
                              std::replace(name.begin(), name.end(), '.', '_');
@@ -343,9 +354,9 @@ TEST(FitWaveToSizeTest, RefusesWhatIsNotA16BitPcmWave)
         std::vector<unsigned char> bytes;
         std::size_t maxBytes;
     };
-    for (const Case& c :
-         {Case{"text", text, 1000}, Case{"8-bit", eightBit, 1000}, Case{"float", floating, 1000},
-          Case{"truncated data", truncated, 1000}, Case{"empty", {}, 1000}, Case{"no room for a frame", good, 45}}) {
+    for (const Case& c : {Case{"text", text, 1000}, Case{"8-bit", eightBit, 1000}, Case{"float", floating, 1000},
+                          Case{"truncated data", truncated, 1000}, Case{"empty", {}, 1000},
+                          Case{"no frames", jt6test::waveBytes({}), 1000}, Case{"no room for a frame", good, 45}}) {
         jt6test::LogCapture log;
         EXPECT_FALSE(FitWaveToSize(c.bytes, c.maxBytes)) << c.what;
         EXPECT_EQ(log.errors.size(), 1u) << c.what;
