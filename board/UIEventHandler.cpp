@@ -50,7 +50,8 @@ CUIEventHandler::CUIEventHandler(std::string_view layoutName, SoundBoardState& s
       playback_(state, *this, services_.prompt, services_.clock, services_.makePlayer),
       hotkeys_(state, services_.hotkeyDialog, services_.tips),
       layoutName_(layoutName),
-      userTab_(std::make_unique<CUserSoundTab>(state, services_.prompt, [this] { AfterUserSoundsChanged(); }))
+      userTab_(
+          std::make_unique<CUserSoundTab>(state, services_.prompt, [this](bool show) { AfterUserSoundsChanged(show); }))
 {}
 
 CUIEventHandler::~CUIEventHandler() { TearDown(); }
@@ -265,13 +266,17 @@ void CUIEventHandler::AfterHotkeyEdit(int id)
     RebuildTabOf(id);
 }
 
-void CUIEventHandler::AfterUserSoundsChanged()
+void CUIEventHandler::AfterUserSoundsChanged(bool show)
 {
     const int marked = playback_.MarkedButton();
     if (marked != 0 && IsUserSoundId(marked))
         playback_.ForgetMarkedButton();
     if (IsTabBuilt(kUserTabIndex))
         BuildTab(kUserTabIndex);
+    // Files being added are shown where they go (selecting the tab builds it).
+    STabCtrl* tabs = show && boardRoot_ ? boardRoot_->FindChildByName<STabCtrl>(kTabsName) : nullptr;
+    if (tabs && !tabs->SetCurSel(static_cast<int>(kUserTabIndex)))
+        JT6_BOARD_ERROR("the tab of the user's sounds could not be shown");
     // A removed sound's hotkey goes, a kept one stays registered.
     if (hotkeys_.Enabled()) {
         hotkeys_.UnregisterAll();

@@ -162,8 +162,9 @@ public:
 private:
     bool OnContextMenu(SOUI::EventArgs& evt);
     bool OnUserTabMenu(SOUI::EventArgs& evt);
-    // After the user sounds changed: their tab again, the hotkeys registered again.
-    void AfterUserSoundsChanged();
+    // After the user sounds changed: their tab again (brought up with `show`,
+    // when files are being added), the hotkeys registered again.
+    void AfterUserSoundsChanged(bool show);
     // Builds the tabs whose scroll views are shown and not built yet.
     void BuildShownTabs();
     void BuildTab(std::size_t tabIndex);

@@ -58,7 +58,7 @@ std::string FileName(const std::string& path) { return std::filesystem::path(pat
 
 } // namespace
 
-CUserSoundTab::CUserSoundTab(SoundBoardState& state, IBoardPrompt& prompt, std::function<void()> onChanged)
+CUserSoundTab::CUserSoundTab(SoundBoardState& state, IBoardPrompt& prompt, std::function<void(bool show)> onChanged)
     : state_(state),
       prompt_(prompt),
       import_([](const std::string& path, const std::function<bool(double)>& progress) {
@@ -83,8 +83,10 @@ CUserSoundTab::~CUserSoundTab() = default;
 void CUserSoundTab::SetMainWindow(HWND hwnd)
 {
     mainHwnd_ = hwnd;
-    if (hwnd == 0)
+    if (hwnd == 0) {
         addButton_ = nullptr;
+        menuView_ = nullptr;
+    }
 }
 
 void CUserSoundTab::Build(SWindow& view, const MoodItemLayout& layout,
@@ -120,7 +122,10 @@ void CUserSoundTab::Build(SWindow& view, const MoodItemLayout& layout,
     addButton_ = create(kAddButtonId, layout.classNames[1], kAddCaption, {});
     if (addButton_)
         addButton_->SubscribeEvent(EventCtxMenu::EventID, tabMenu);
-    view.SubscribeEvent(EventCtxMenu::EventID, tabMenu);
+    if (menuView_ != &view) {
+        view.SubscribeEvent(EventCtxMenu::EventID, tabMenu);
+        menuView_ = &view;
+    }
     view.UpdateChildrenPosition();
     ShowProgress();
 }
@@ -147,7 +152,7 @@ void CUserSoundTab::Rename(int id)
     dialogs_->AskCaption(mainHwnd_.load(), sound->caption, [alive, id](std::optional<std::string> caption) {
         const auto tab = alive.lock();
         if (tab && caption && RenameUserSound((*tab)->state_, id, *caption) && (*tab)->onChanged_)
-            (*tab)->onChanged_();
+            (*tab)->onChanged_(false);
     });
 }
 
@@ -159,7 +164,7 @@ void CUserSoundTab::Remove(int id)
     if (!dialogs_->Confirm(mainHwnd_.load(), Fill(kRemoveQuestion, sound->caption), Tr(kRemoveCaption)))
         return;
     if (RemoveUserSound(state_, id) && onChanged_)
-        onChanged_();
+        onChanged_(false);
 }
 
 void CUserSoundTab::AddFiles(std::vector<std::string> paths, std::function<void(std::vector<UserSoundAdded>)> done)
@@ -177,6 +182,9 @@ void CUserSoundTab::AddFiles(std::vector<std::string> paths, std::function<void(
         batch.jobs.push_back(Importer().Queue(std::move(path)));
     }
     batches_.push_back(std::move(batch));
+    // The tab comes up with the progress on its add button.
+    if (onChanged_)
+        onChanged_(true);
     ShowProgress();
 }
 
@@ -210,7 +218,7 @@ void CUserSoundTab::Collect()
         --batch->remaining;
     }
     if (added && onChanged_)
-        onChanged_();
+        onChanged_(false);
     // Finished batches leave the list before their callbacks run, which may add files.
     std::vector<Batch> complete;
     for (auto it = batches_.begin(); it != batches_.end();) {

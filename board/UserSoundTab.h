@@ -28,6 +28,8 @@ class SWindow;
 // the add button shows the progress, and the sounds appear as they are
 // stored. The board controller owns it, hands it the tab's view at start and
 // routes the tab's clicks, menu commands and kImportMessage to it.
+// Files still being imported when the tab goes (with its main window) are
+// dropped: the import is cancelled and their batch's `done` never runs.
 // UI thread only, except for the importer's wake-up.
 class CUserSoundTab final : public IUserSounds {
 public:
@@ -47,8 +49,9 @@ public:
     static constexpr std::size_t kDeviceClipLimit = 1'400'000;
 
     // `onChanged` runs after the list changed (the controller rebuilds the
-    // tab and registers the hotkeys again).
-    CUserSoundTab(SoundBoardState& state, IBoardPrompt& prompt, std::function<void()> onChanged);
+    // tab and registers the hotkeys again), and with `show` true when files
+    // are added, so that the tab comes up.
+    CUserSoundTab(SoundBoardState& state, IBoardPrompt& prompt, std::function<void(bool show)> onChanged);
     ~CUserSoundTab() override;
 
     // The dialogs (borrowed; null, the default: the add button, Rename and
@@ -101,9 +104,11 @@ private:
     IBoardPrompt& prompt_;
     IUserSoundDialogs* dialogs_ = nullptr;
     UserSoundImporter::ImportFunction import_;
-    std::function<void()> onChanged_;
+    std::function<void(bool show)> onChanged_;
     std::atomic<SOUI::HWND> mainHwnd_{0};
     SOUI::SWindow* addButton_ = nullptr;
+    // The view whose right clicks already run the tab's menu.
+    SOUI::SWindow* menuView_ = nullptr;
     std::vector<Batch> batches_;
     // Callbacks of dialogs that outlive the tab see it expired.
     std::shared_ptr<CUserSoundTab*> self_;

@@ -583,13 +583,7 @@ void SHostWnd::UpdateHover(SWindow* target, WPARAM keys, CPoint pt)
         return;
     SWindow* old = hover_;
     hover_ = target;
-    SWindow* owner = TipOwnerOf(target);
-    if (owner != tipOwner_) {
-        HideToolTip();
-        tipOwner_ = owner;
-        if (owner && native_)
-            (void)native_->SetTimer(kToolTipTimer, kToolTipDelayMs);
-    }
+    UpdateTipOwner(target);
     if (old) {
         old->ModifyState(0, WndState_Hover);
         old->SSendMessage(WM_MOUSELEAVE);
@@ -599,6 +593,17 @@ void SHostWnd::UpdateHover(SWindow* target, WPARAM keys, CPoint pt)
         target->ModifyState(WndState_Hover, 0);
         target->SSendMessage(WM_MOUSEHOVER, keys, MAKELPARAM(pt.x, pt.y));
     }
+}
+
+void SHostWnd::UpdateTipOwner(SWindow* under)
+{
+    SWindow* owner = TipOwnerOf(under);
+    if (owner == tipOwner_)
+        return;
+    HideToolTip();
+    tipOwner_ = owner;
+    if (owner && native_)
+        (void)native_->SetTimer(kToolTipTimer, kToolTipDelayMs);
 }
 
 SWindow* SHostWnd::HitTest(CPoint pt) const
@@ -634,6 +639,9 @@ void SHostWnd::RouteMouse(UINT msg, WPARAM wParam, LPARAM lParam)
         mouseInside_ = true;
         SWindow* hoverTarget = capture_ ? (capture_->GetWindowRect().PtInRect(pt) ? capture_ : nullptr) : hit;
         UpdateHover(hoverTarget, wParam, pt);
+        // A disabled window takes no mouse input, but its tip still shows.
+        if (!hoverTarget && !capture_)
+            UpdateTipOwner(root_->SwndFromPoint(pt));
     }
     if (msg == WM_MOUSEWHEEL) {
         mousePt_ = pt;

@@ -228,6 +228,8 @@ private:
     // Whether the focused control or one of its parents used the key.
     bool RouteKey(UINT msg, WPARAM wParam, LPARAM lParam);
     void UpdateHover(SWindow* target, WPARAM keys, CPoint pt);
+    // The tip to show for the window under the pointer (a disabled one too).
+    void UpdateTipOwner(SWindow* under);
     // Hit-tests the hover again at the pointer's last position.
     void RefreshHover();
     SWindow* HitTest(CPoint pt) const;

@@ -19,6 +19,7 @@ constexpr const char* kMarkup = R"(<SOUI width="300" height="200">
   <root>
     <button name="stop" pos="10,10" size="80,30" tip="Stop"/>
     <button name="plain" pos="100,10" size="80,30"/>
+    <button name="off" pos="190,10" size="80,30" tip="Why not" enable="0"/>
     <window name="panel" pos="10,60" size="200,40" tip="Panel">
       <text name="inner" pos="0,0" size="50,20">inner</text>
     </window>
@@ -113,6 +114,19 @@ TEST_F(ToolTips, ChildWithoutATipShowsItsParentsTipAndReadsTheTipWhenDue)
     // Within the same owner the tip stays.
     host->InjectMouseMove({150, 80});
     EXPECT_TRUE(TipShown());
+}
+
+TEST_F(ToolTips, ADisabledControlShowsItsTipAndTakesNoHover)
+{
+    ASSERT_TRUE(host->FindChildByName("off")->IsDisabled());
+    host->InjectMouseMove({200, 20});
+    ElapseDelay();
+    ASSERT_TRUE(TipShown());
+    EXPECT_EQ(TipText(), "Why not");
+    EXPECT_FALSE(host->FindChildByName("off")->GetState() & WndState_Hover);
+    // Off it, onto nothing, the tip goes.
+    host->InjectMouseMove({280, 150});
+    EXPECT_FALSE(TipShown());
 }
 
 TEST_F(ToolTips, NoTipWithoutAToolTipLayout)
