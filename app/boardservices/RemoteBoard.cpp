@@ -6,6 +6,7 @@
 #include "board/SoundCatalogue.h"
 #include "board/SoundLookup.h"
 #include "board/UIEventHandler.h"
+#include "board/UserSoundTab.h"
 #include "platform/os/SessionBusService.h"
 
 #include <algorithm>
@@ -124,7 +125,8 @@ RemoteResult CRemoteBoard::PrepareKeyLoad(std::string_view sound, std::uint32_t 
 
 void CRemoteBoard::LoadIntoKey(std::uint32_t soundId, std::uint32_t key)
 {
-    // A user sound's clip is fitted to the key (and the user told when it is cut) first.
+    // A user sound's clip is fitted to the key first, as its menu does (with
+    // the message of how much fits); one that cannot be read has its message.
     if (IsUserSoundId(static_cast<int>(soundId)) && !controller_.UserTab().PrepareDeviceClip(static_cast<int>(soundId)))
         return;
     keyLoader_.LoadSoundIntoKey(static_cast<int>(soundId), static_cast<int>(key));

@@ -2,7 +2,8 @@
 // drawn from the program's own resources: app_screenshots <output folder>.
 // main-window.png, main-window-zh.png (with the Chinese source texts), menu.png (a sound's context menu with "Save to
 // device" open), tray-menu.png (the tray menu with "Output" open, listing the sound server's outputs), tip.png (the
-// hotkey refusal above a button), hotkey-dialog.png and msgbox.png.
+// hotkey refusal above a button), hotkey-dialog.png, msgbox.png and my-sounds.png (the "My sounds" tab with a few of
+// the user's sounds).
 #include "app/MainDlg.h"
 #include "app/SInputHotKeyDlg.h"
 #include "app/TipWnd.h"
@@ -13,15 +14,22 @@
 #include "board/BoardSettings.h"
 #include "board/SoundBoardState.h"
 #include "board/UIEventHandler.h"
+#include "board/UserSounds.h"
+#include "platform/audio/PcmWave.h"
 #include "platform/ui/SMenu.h"
 #include "platform/ui/SMessageBox.h"
+#include "platform/ui/STabCtrl.h"
 
 #include "tests/support/ImageConversion.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <unistd.h>
+
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,6 +55,39 @@ bool SaveComposed(const std::vector<SHostWnd*>& windows, const std::string& path
     const bool ok = shot.save(QString::fromStdString(path), "PNG", 9);
     if (!ok)
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return ok;
+}
+
+// The main window on "My sounds", with sounds stored in a data folder of its own.
+bool SaveMySounds(ShellState& shell, const std::string& path)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "jt6-screenshot.XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return false;
+    SoundBoardState board;
+    LoadBoardSettings(board, pattern, jt6pack_Clips());
+    std::vector<std::int16_t> tone(4800);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        tone[i] = std::int16_t(6000 * std::sin(double(i) * 0.06));
+    bool ok = true;
+    for (const char* caption : {"Airhorn", "Drum roll", "Crowd cheer", "Door bell", "Sad trombone"}) {
+        std::string error;
+        ok = AddUserSound(board, caption, libQVAudio::PcmWaveFile(tone, 48000, 1), error).has_value() && ok;
+    }
+    {
+        CMainDlg window(shell, std::make_unique<CShellBoard>(shell, board));
+        if (ok && window.Create()) {
+            window.SendMessage(WM_INITDIALOG);
+            window.CenterWindow();
+            window.ShowWindow(SW_SHOWNORMAL);
+            auto* tabs = window.FindChildByName<STabCtrl>("moodwndtab");
+            ok = tabs && tabs->SetCurSel(5) && SaveComposed({&window}, path);
+            window.DestroyWindow();
+        } else {
+            ok = false;
+        }
+    }
+    std::filesystem::remove_all(pattern);
     return ok;
 }
 
@@ -136,6 +177,8 @@ int main(int argc, char** argv)
     });
     box.MessageBox(window.GetHwnd(), "未找到声音资源", "错误", MB_OK);
     window.DestroyWindow();
+
+    ok = SaveMySounds(shell, folder + "/my-sounds.png") && ok;
 
     // The main window as a Chinese locale shows it: the source texts.
     app.SetTranslator(nullptr);

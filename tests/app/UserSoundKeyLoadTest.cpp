@@ -2,6 +2,7 @@
 // a simulated device: a clip longer than a key holds is cut to fit the
 // transfer limit, and the message says how many seconds fit.
 #include "app/MainDlg.h"
+#include "app/boardservices/RemoteBoard.h"
 #include "app/boardservices/ShellBoard.h"
 #include "tests/app/ShellTestApp.h"
 
@@ -87,7 +88,9 @@ protected:
 
     void OpenBoard()
     {
-        window = std::make_unique<CMainDlg>(shell, std::make_unique<CShellBoard>(shell, board));
+        auto shellBoard = std::make_unique<CShellBoard>(shell, board);
+        controller = &shellBoard->Controller();
+        window = std::make_unique<CMainDlg>(shell, std::move(shellBoard));
         ASSERT_TRUE(window->Create());
         window->SendMessage(WM_INITDIALOG);
         window->ShowWindow(SW_SHOWNORMAL);
@@ -131,17 +134,25 @@ protected:
     SoundBoardState board;
     ScriptHost script;
     std::unique_ptr<CMainDlg> window;
+    CUIEventHandler* controller = nullptr;
     fs::path folder;
 };
 
-TEST_F(UserSoundKeyLoadTest, AThirtySecondSoundIsCutToFitKeyCWithAValidHeaderAndTheSecondsThatFit)
+std::optional<int> AddTone(SoundBoardState& board, double seconds)
 {
-    std::vector<std::int16_t> tone(48000 * 30);
+    std::vector<std::int16_t> tone(std::size_t(48000 * seconds));
     for (std::size_t i = 0; i < tone.size(); ++i)
         tone[i] = std::int16_t(8000 * std::sin(2 * std::numbers::pi * 440 * double(i) / 48000));
     std::string error;
-    const std::optional<int> id = AddUserSound(board, "long tone", libQVAudio::PcmWaveFile(tone, 48000, 1), error);
-    ASSERT_TRUE(id) << error;
+    const std::optional<int> id = AddUserSound(board, "tone", libQVAudio::PcmWaveFile(tone, 48000, 1), error);
+    EXPECT_TRUE(id) << error;
+    return id;
+}
+
+TEST_F(UserSoundKeyLoadTest, AThirtySecondSoundIsCutToFitKeyCWithAValidHeaderAndTheSecondsThatFit)
+{
+    const std::optional<int> id = AddTone(board, 30);
+    ASSERT_TRUE(id);
     OpenBoard();
 
     const std::string message = SaveToKeyC(*id);
@@ -172,6 +183,29 @@ TEST_F(UserSoundKeyLoadTest, AThirtySecondSoundIsCutToFitKeyCWithAValidHeaderAnd
     for (std::size_t i = samples - 8; i < samples; ++i)
         EXPECT_LT(std::abs(sample(i)), 400) << i;
     EXPECT_TRUE(window->IsWindowEnabled()) << "the main window is enabled again after the transfer";
+}
+
+TEST_F(UserSoundKeyLoadTest, AnotherProgramLoadsAUserSoundByItsIdAsItsMenuDoes)
+{
+    const std::optional<int> id = AddTone(board, 2);
+    ASSERT_TRUE(id);
+    OpenBoard();
+    COutputControl output({}, [](bool) { return nullptr; });
+    CRemoteBoard remote(shell, board, *controller, output, window->GetHwnd());
+    std::uint32_t soundId = 0;
+    ASSERT_TRUE(remote.PrepareKeyLoad(std::to_string(*id), 1, soundId));
+    EXPECT_EQ(soundId, std::uint32_t(*id));
+    remote.LoadIntoKey(soundId, 1);
+
+    const std::vector<jt6sim::SimFrame> frames = device->ReceivedFrames();
+    ASSERT_FALSE(frames.empty()) << "nothing reached the device";
+    EXPECT_EQ(frames[0][4], 1) << "key A";
+    std::string error;
+    const std::optional<std::vector<std::uint8_t>> clip = ReadUserClip(board, *id, error);
+    ASSERT_TRUE(clip) << error;
+    const std::vector<std::uint8_t> sent = SentFile(frames);
+    ASSERT_GE(sent.size(), clip->size());
+    EXPECT_TRUE(std::equal(clip->begin(), clip->end(), sent.begin())) << "a clip that fits goes as it is stored";
 }
 
 } // namespace

@@ -74,8 +74,14 @@ std::vector<ListedSound> ReadList(const fs::path& path)
 bool WaitForList(const fs::path& path, const std::function<bool(const std::vector<ListedSound>&)>& check,
                  std::chrono::milliseconds timeout)
 {
+    // The program makes its data folder when it starts.
+    const fs::path folder = path.parent_path();
+    if (!fs::exists(folder)
+        && !jt6test::WaitForFolder(
+            folder.parent_path(), [&] { return fs::exists(folder); }, timeout))
+        return false;
     return jt6test::WaitForFolder(
-        path.parent_path(), [&] { return check(ReadList(path)); }, timeout);
+        folder, [&] { return check(ReadList(path)); }, timeout);
 }
 
 std::vector<unsigned char> FileBytes(const fs::path& path)
