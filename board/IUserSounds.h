@@ -27,7 +27,7 @@ public:
     // Imports the files off the UI thread (the board stays usable, with a
     // progress indication), adds a button for each on "My sounds", and shows
     // one message box naming every refused file and why. `done` runs on the
-    // UI thread once all are handled, one entry per file in order; it may be
-    // empty. An empty list calls `done` with an empty result at once.
+    // UI thread once all are handled, one entry per file in order, before that
+    // message box shows; it may be empty. An empty list calls `done` with an empty result at once.
     virtual void AddFiles(std::vector<std::string> paths, std::function<void(std::vector<UserSoundAdded>)> done) = 0;
 };

@@ -269,10 +269,12 @@ void CUserSoundTab::Finish(Batch& batch)
     for (const UserSoundAdded& result : batch.results)
         if (result.id == 0)
             refused += "\n" + FileName(result.path) + ": " + result.error;
-    if (!refused.empty())
-        prompt_.ShowMessage(Tr(kRefusedIntro) + refused, PlaybackController::kPromptCaption);
+    // The caller hears first: a program waiting for its answer does not wait
+    // for the user to close the message.
     if (batch.done)
         batch.done(std::move(batch.results));
+    if (!refused.empty())
+        prompt_.ShowMessage(Tr(kRefusedIntro) + refused, PlaybackController::kPromptCaption);
 }
 
 void CUserSoundTab::ShowProgress()

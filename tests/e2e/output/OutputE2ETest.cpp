@@ -312,6 +312,15 @@ protected:
     // Plays `clip` and expects it on `heard` and silence on `silent`.
     void ExpectPlayedOn(SinkRecorder& heard, SinkRecorder& silent, const char* clip)
     {
+        // The recording of `silent` may lag behind the server on a loaded
+        // machine: what it heard before must be over in it first.
+        constexpr std::size_t kSettled = 9600;
+        ASSERT_TRUE(silent.waitUntil(
+            [&](const std::vector<int16_t>& s) {
+                return s.size() >= kSettled && jt6test::rms(s, s.size() - kSettled) == 0;
+            },
+            15s))
+            << "the other output does not fall silent";
         const std::size_t from = heard.recorded(), quietFrom = silent.recorded();
         Play(clip);
         const std::vector<int16_t> rec = heard.recordSound(from, 1.0, 15s);
