@@ -115,8 +115,9 @@ protected:
     jt6test::LogCapture log_;
     jt6test::PrivateSink sink_;
     jt6test::SinkRecorder recorder_{sink_.name(), 240};
-    std::unique_ptr<PulsePlayer> player_;
+    // The player plays these bytes in place until it is gone, so they go after it.
     std::vector<unsigned char> bytes_;
+    std::unique_ptr<PulsePlayer> player_;
 };
 
 double curve(int v) { return (std::pow(10.0, v / 100.0) - 1.0) / 9.0; }

@@ -149,8 +149,9 @@ protected:
     jt6test::SoundServer server_;
     std::optional<jt6test::ServerEnvironment> environment_;
     jt6test::LogCapture log_;
-    std::unique_ptr<PulsePlayer> player_;
+    // The player plays these bytes in place until it is gone, so they go after it.
     std::vector<std::vector<unsigned char>> bytes_;
+    std::unique_ptr<PulsePlayer> player_;
     const std::vector<int16_t> clip_ = jt6test::chirp(300, 3000, 0.4, 0.5);
 };
 
