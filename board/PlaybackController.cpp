@@ -110,8 +110,8 @@ PlaybackController::ClipStart PlaybackController::StartUserClip(int id)
     if (!EnsurePlayer())
         return {};
     // The player reads the bytes it was given in place: the clip they belong
-    // to is closed before they are replaced.
-    state_.player->StopPlayback();
+    // to is closed before they are replaced (a sound that still plays them,
+    // with overlapping sounds on, gets a copy of its own).
     state_.player->CloseClip();
     state_.userClip = std::move(*clip);
     return OpenAndStart(state_.userClip.data(), state_.userClip.size());
