@@ -97,11 +97,6 @@ bool DisplayAvailable(int* xftDpi)
     return ok;
 }
 
-class QtNativeApplication;
-// The application whose display-lost handler the exit hook runs; set while
-// the QApplication exists.
-QtNativeApplication* theNativeApplication = nullptr;
-
 void OnProcessExit();
 
 class QtNativeApplication final : public INativeApplication {
@@ -127,7 +122,6 @@ public:
         QApplication::setQuitOnLastWindowClosed(false);
         if (!offscreen)
             compositor_ = std::make_unique<qt::CompositorWatch>();
-        theNativeApplication = this;
         // Registered after the process-wide records were built, so it runs
         // before their destructors when Qt calls exit() on a lost display.
         static const bool hooked = std::atexit(OnProcessExit) == 0;
@@ -137,7 +131,6 @@ public:
 
     ~QtNativeApplication() override
     {
-        theNativeApplication = nullptr;
         compositor_.reset();
         // Qt's shutdown releases fontconfig's configuration: the warm-up must
         // be done with it first, also when no text was ever measured.
@@ -194,10 +187,13 @@ private:
     STextExtentCache extents_;
 };
 
+// The exit hook runs the display-lost handler of the application that is
+// alive then (none once it is gone: Instance() is nullptr from its teardown on).
 void OnProcessExit()
 {
-    if (theNativeApplication)
-        theNativeApplication->OnExit();
+    SApplication* app = SApplication::Instance();
+    if (auto* native = app ? dynamic_cast<QtNativeApplication*>(&app->GetNative()) : nullptr)
+        native->OnExit();
 }
 
 } // namespace
