@@ -38,6 +38,8 @@ float gainFor(int volume)
 
 // How long the first call for the outputs waits for the server's list.
 constexpr std::chrono::milliseconds kFirstListWait{250};
+// How long StopPlayback waits at most for the fade-out to reach the sink.
+constexpr std::chrono::milliseconds kStopWait{50};
 // How often a lost server is tried again while the virtual microphone is on.
 constexpr std::chrono::milliseconds kReconnectEvery{500};
 // How many clips sound at once at most when they overlap.
@@ -59,13 +61,14 @@ struct PulsePlayer::Impl {
     struct Voice {
         explicit Voice(bool limit) : mix(limit) {}
         Impl* owner = nullptr;
-        pa_stream* stream = nullptr; // null once the stream is closed
-        ClipMix mix;                 // read by the loop's thread under the lock
-        uint64_t linger = 0;         // silent frames written after the mix's end
-        double nsPerFrame = 0;       // what rendering a frame took lately
-        bool microphone = false;     // feeds the virtual microphone, not the output
-        bool ended = false;          // stopped: nothing more is written
-        uint64_t written = 0;        // frames in the stream
+        pa_stream* stream = nullptr;      // null once the stream is closed
+        ClipMix mix;                      // read by the loop's thread under the lock
+        uint64_t linger = 0;              // silent frames written after the mix's end
+        double nsPerFrame = 0;            // what rendering a frame took lately
+        bool microphone = false;          // feeds the virtual microphone, not the output
+        bool ended = false;               // stopped: nothing more is written
+        uint64_t silentFrom = UINT64_MAX; // stream frame where a fade-out has ended
+        uint64_t written = 0;             // frames in the stream
         bool draining = false;
         bool timingKnown = false;
     };
@@ -657,10 +660,41 @@ struct PulsePlayer::Impl {
         if (v.ended)
             return;
         const uint64_t ramp = std::max<uint64_t>(1, framesIn(options.ramp));
-        if (rewrite(v, ramp, [ramp](ClipMix& mix, uint64_t at) { mix.FadeAll(at, ramp); })) {
+        uint64_t silentFrom = UINT64_MAX;
+        if (rewrite(v, ramp, [ramp, &silentFrom](ClipMix& mix, uint64_t at) {
+                mix.FadeAll(at, ramp);
+                silentFrom = at + ramp;
+            })) {
             v.ended = true;
+            v.silentFrom = silentFrom;
             drain(v);
         }
+    }
+
+    // Whether the sink has taken the voice's stream past its fade-out (or
+    // the stream is gone): asks the server where it reads. UI thread, lock held.
+    bool fadedOut(Voice& v)
+    {
+        if (!v.stream || v.silentFrom == UINT64_MAX)
+            return true;
+        v.timingKnown = false;
+        pa_operation* op = pa.pa_stream_update_timing_info(v.stream, &Impl::onTiming, &v);
+        while (op && v.stream && !v.timingKnown)
+            wait();
+        if (op)
+            pa.pa_operation_unref(op);
+        const pa_timing_info* timing = v.stream ? pa.pa_stream_get_timing_info(v.stream) : nullptr;
+        return !timing || timing->read_index_corrupt
+               || uint64_t(std::max<int64_t>(timing->read_index, 0)) / kFrameBytes >= v.silentFrom;
+    }
+
+    // Waits until every fade-out has reached the sink, at most `limit`.
+    // UI thread, lock held.
+    void awaitFadedOut(std::chrono::milliseconds limit)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (Voice& v : voices)
+            while (!fadedOut(v) && std::chrono::steady_clock::now() < deadline) {}
     }
 
     // Adds the open clip to a voice that still plays, from the first frame
@@ -838,14 +872,24 @@ int PulsePlayer::StopPlayback()
     Impl::Lock lock(*d_);
     d_->reap();
     d_->fadeAll();
+    // Returns once the output has ended: what the sink mixed ahead and the
+    // fade after it have been taken (a few milliseconds; bounded for a
+    // server that stops answering).
+    d_->awaitFadedOut(kStopWait);
     return 1;
 }
 
 int PulsePlayer::CloseClip()
 {
-    if (!d_->overlap)
-        StopPlayback(); // no voice reads the clip after this
-    else if (d_->clip && d_->clip->InPlace() && d_->loop) {
+    if (!d_->overlap) {
+        // No voice reads the clip after this; the next clip need not wait
+        // for the fade to be heard.
+        if (d_->loop) {
+            Impl::Lock lock(*d_);
+            d_->reap();
+            d_->fadeAll();
+        }
+    } else if (d_->clip && d_->clip->InPlace() && d_->loop) {
         // The caller's bytes may go with the clip: the voices still playing
         // it get a copy of their own.
         Impl::Lock lock(*d_);
