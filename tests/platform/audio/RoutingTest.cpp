@@ -223,6 +223,13 @@ TEST_F(Routing, OverlappingClipsBothSoundBelowFullScaleAndStopEndsThemAll)
     std::size_t lag = 0;
     EXPECT_GT(jt6test::bestCorrelation(rec, secondTail, at + 598 * kPerMs, at + 602 * kPerMs, lag), 0.98);
     const std::size_t firstTailAt = one.at - one.clipAt + 400 * kPerMs;
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer can slow the player so far that the second start comes
+    // after the first clip has ended: then nothing overlapped, which says
+    // nothing of the mix. The normal and ASan trees always get the overlap.
+    if (firstTailAt <= at)
+        GTEST_SKIP() << "the second clip started after the first had ended";
+#endif
     ASSERT_GT(firstTailAt, at) << "the first clip ended before the second began";
     const std::vector<int16_t> firstTail(first.begin() + 400 * kPerMs, first.end());
     EXPECT_GT(jt6test::bestCorrelation(rec, firstTail, firstTailAt, firstTailAt, lag), 0.4);
