@@ -600,6 +600,19 @@ struct PulsePlayer::Impl {
             drain(v);
     }
 
+    // The server's timing of the voice's stream, asked for afresh; nullptr
+    // when the stream closed meanwhile. UI thread, lock held.
+    const pa_timing_info* freshTiming(Voice& v)
+    {
+        v.timingKnown = false;
+        pa_operation* op = pa.pa_stream_update_timing_info(v.stream, &Impl::onTiming, &v);
+        while (op && v.stream && !v.timingKnown)
+            wait();
+        if (op)
+            pa.pa_operation_unref(op);
+        return v.stream ? pa.pa_stream_get_timing_info(v.stream) : nullptr;
+    }
+
     // Changes what the voice carries from the first frame the sink may still
     // take: asks the server where it reads, lets `change` edit the mix at that
     // frame, and writes over everything the server holds from where it reads
@@ -611,15 +624,9 @@ struct PulsePlayer::Impl {
     {
         if (!v.stream)
             return false;
-        v.timingKnown = false;
-        pa_operation* op = pa.pa_stream_update_timing_info(v.stream, &Impl::onTiming, &v);
-        while (op && v.stream && !v.timingKnown)
-            wait();
-        if (op)
-            pa.pa_operation_unref(op);
+        const pa_timing_info* timing = freshTiming(v);
         if (!v.stream)
             return false;
-        const pa_timing_info* timing = pa.pa_stream_get_timing_info(v.stream);
         if (!timing || timing->read_index_corrupt || timing->read_index < 0) {
             close(v); // where the server reads is unknown: drop the stream at once
             return false;
@@ -677,13 +684,7 @@ struct PulsePlayer::Impl {
     {
         if (!v.stream || v.silentFrom == UINT64_MAX)
             return true;
-        v.timingKnown = false;
-        pa_operation* op = pa.pa_stream_update_timing_info(v.stream, &Impl::onTiming, &v);
-        while (op && v.stream && !v.timingKnown)
-            wait();
-        if (op)
-            pa.pa_operation_unref(op);
-        const pa_timing_info* timing = v.stream ? pa.pa_stream_get_timing_info(v.stream) : nullptr;
+        const pa_timing_info* timing = freshTiming(v);
         return !timing || timing->read_index_corrupt
                || uint64_t(std::max<int64_t>(timing->read_index, 0)) / kFrameBytes >= v.silentFrom;
     }
