@@ -281,8 +281,12 @@ void CUserSoundTab::ShowProgress()
 {
     if (!addButton_)
         return;
-    const std::size_t pending = importer_ ? importer_->Pending() : 0;
-    if (pending == 0) {
+    // Files whose buttons are not there yet: the worker may have finished
+    // them before this thread collects them.
+    std::size_t pending = 0;
+    for (const Batch& batch : batches_)
+        pending += batch.remaining;
+    if (pending == 0 || !importer_) {
         addButton_->SetWindowText(Tr(kAddCaption));
         return;
     }
